@@ -1,0 +1,20 @@
+// The mouse as a scrolling device, and the viewer's merged key-or-mouse input.
+#pragma once
+
+#include "input/keys.hpp"
+
+#include <cstdint>
+
+extern int16_t mouseActive; // set by the viewer when a mouse is found
+
+// Motion directions of mouseMotion.
+constexpr int16_t motionNone = 0;
+constexpr int16_t motionUp = 3;
+constexpr int16_t motionDown = 4;
+
+int16_t mousePresent(); // 1 when a driver is installed and its reset finds a mouse
+void mouseMotion(int16_t& direction);
+void mouseSensitivity(int16_t speed, int16_t threshold);
+
+// The next KeyCode for the viewer: mouse motion as Up or Down, or any key.
+KeyCode readInput();

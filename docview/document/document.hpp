@@ -1,0 +1,18 @@
+// The embedded document: a read-only store built into the program, reached
+// line by line in place.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t lineCount;
+extern int16_t lastLine; // lineCount - 1
+extern int16_t pageRows; // lineCount, at most 22
+
+// Reads the store's header and sets the three counts.
+void openDocument();
+
+// Line i (0..lastLine) as a zero-terminated text, read in place.
+const char* documentLine(int16_t i);
+
+// Points the module at another store (for tests): the blob's first byte.
+void useDocumentStore(const uint8_t* store);

@@ -1,0 +1,44 @@
+// Key codes, key sets and filtered key reading.
+#pragma once
+
+#include <cstdint>
+
+// An ordinary key is its character code (1-255); an extended key, which the
+// keyboard delivers as 0 then a scan code, is its scan code + 100.
+using KeyCode = int16_t;
+
+namespace key {
+constexpr KeyCode backspace = 8;
+constexpr KeyCode enter = 13;
+constexpr KeyCode ctrlX = 24;
+constexpr KeyCode esc = 27;
+constexpr KeyCode f1 = 159;
+constexpr KeyCode f2 = 160;
+constexpr KeyCode f6 = 164;
+constexpr KeyCode home = 171;
+constexpr KeyCode up = 172;
+constexpr KeyCode pgUp = 173;
+constexpr KeyCode left = 175;
+constexpr KeyCode right = 177;
+constexpr KeyCode end = 179;
+constexpr KeyCode down = 180;
+constexpr KeyCode pgDn = 181;
+constexpr KeyCode del = 183;
+} // namespace key
+
+// KeySet: a zero-terminated string of accepted codes; two dots between two
+// bytes stand for every code between them. Returns the 1-based position of
+// the match (the first dot for a range) or 0. Only the low 8 bits of key
+// take part; ranges compare as signed 8-bit values.
+int16_t keyInSet(uint16_t key, const char* set);
+
+// Reads keys until one is accepted: ordinary keys by normalSet, extended
+// keys by their scan code in extendedSet. upcase turns a-z into A-Z first.
+KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase);
+
+// 1 when the text holds a byte outside 32..126, else 0.
+int16_t hasControlChars(const char* text);
+
+// Appends blanks up to width characters (never cuts); the buffer has room
+// for width + 1 bytes. Returns the buffer.
+char* padRight(char* text, int16_t width);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// A one-line notice over the screen, with a bell; shown for milliseconds
+// (keys typed meanwhile stay queued) or, with 0, until a key is pressed
+// (that key is consumed). Column 0 centres it. The screen under it comes
+// back when it goes.
+void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg,
+                int16_t milliseconds);

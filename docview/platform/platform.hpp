@@ -1,0 +1,124 @@
+// The services docview needs from the machine: the PC's text screen and
+// console, keyboard, mouse driver, printer service, timer and bell.
+//
+// Two backends implement this header: the terminal backend (the real
+// program) and the virtual backend (tests). A program links exactly one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+constexpr int screenColumns = 80;
+constexpr int screenRows = 25;
+constexpr int screenCells = screenColumns * screenRows;
+
+// ---- Start and end ---------------------------------------------------------
+
+// Sets up the display and input. On a start-up that cannot work (no
+// terminal, unknown terminal type) it prints a one-line message on
+// standard error and ends the process with status 255.
+void start();
+
+// Ends the process with this status. The display shows the buffer one last
+// time, the terminal is put back as it was, and what the screen shows for
+// the user to keep (its non-blank rows) is printed on the normal screen.
+[[noreturn]] void endProcess(int status);
+
+// ---- Text screen -----------------------------------------------------------
+
+// The cell buffer: screenCells cells of two bytes, character (code page 437)
+// then attribute. Written and read directly; the display shows it whenever
+// the program waits or ends.
+uint8_t* screenBuffer();
+
+// Places the text cursor on a 1-based column and row; off the screen it is
+// ignored and the cursor stays where it was.
+void placeCursor(int col, int row);
+
+enum class CursorShape { hidden, normal };
+void setCursorShape(CursorShape shape);
+
+// Shows the buffer now, without waiting.
+void present();
+
+// ---- Console ---------------------------------------------------------------
+
+// The console output region, 1-based and inclusive; clearScreen and
+// consoleWrite work inside it. It starts as the whole screen.
+void setOutputRegion(int left, int top, int right, int bottom);
+
+// The console's current text attribute (starts as 0x07).
+void setTextColour(int fg);
+void setTextBackground(int bg);
+void setTextAttribute(uint8_t attr);
+
+// Every cell of the output region becomes a blank in the current text
+// attribute; the cursor goes to the region's top-left.
+void clearScreen();
+
+// Writes text at the cursor in the current text attribute and moves the
+// cursor past it, as console output does (formatted output, and the fatal
+// messages written to standard output).
+void consoleWrite(const char* text);
+
+// Moves the rectangle of columns left..right, rows top..bottom (1-based,
+// inclusive) so that it starts at destLeft, destTop; overlap is handled.
+void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop);
+
+// An audible signal that draws nothing.
+void bell();
+
+// Waits this long; no key is read meanwhile, so typed keys stay queued.
+void waitMilliseconds(int milliseconds);
+
+// ---- Keyboard --------------------------------------------------------------
+
+// Reads one character without echo, waiting until there is one. An
+// extended key arrives as 0, then its PC scan code on the next read.
+int readChar();
+
+// Whether a character is waiting to be read.
+bool keyWaiting();
+
+// Blocks until new input (a key or mouse motion) arrives. Used by polling
+// loops so that waiting costs no CPU.
+void waitForInput();
+
+// ---- Mouse driver ----------------------------------------------------------
+
+// Whether a mouse driver is there at all; asking has no side effects.
+bool mouseDriverInstalled();
+
+// Resets the driver: 0 when no mouse is there, non-zero when one is.
+int16_t mouseReset();
+
+// Vertical motion since the previous read, positive for downward motion.
+int16_t mouseVerticalCount();
+
+void mouseSetSensitivity(int16_t horizontal, int16_t vertical, int16_t threshold);
+
+// ---- Printer ---------------------------------------------------------------
+
+// Status bits of the printer service.
+constexpr uint8_t printerTimeOut = 0x01;
+constexpr uint8_t printerIoError = 0x08;
+constexpr uint8_t printerOutOfPaper = 0x20;
+
+uint8_t printerStatus();
+// Resets the printer; returns the status after the reset.
+uint8_t printerInitialise();
+// Sends bytes unbuffered and untranslated; false when the device did not
+// take them all.
+bool printerWrite(const uint8_t* bytes, size_t count);
+// Ends a print job (a spooling command gets the end of its input); false
+// when any part of the job failed.
+bool printerEndJob();
+
+// ---- Clock -----------------------------------------------------------------
+
+// Calendar time in whole seconds since 1 January 1970.
+long long calendarSeconds();
+
+} // namespace platform

@@ -1,0 +1,295 @@
+#include "virtual_platform.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+
+namespace {
+
+struct Region {
+    int left, top, right, bottom;
+};
+
+struct State {
+    // Heap-allocated at its exact size so that AddressSanitizer catches any
+    // write past the last cell.
+    uint8_t* cells = new uint8_t[platform::screenCells * 2]();
+    Region region{1, 1, platform::screenColumns, platform::screenRows};
+    uint8_t attribute = 0x07;
+    int cursorCol = 1, cursorRow = 1;
+    platform::CursorShape cursorShape = platform::CursorShape::normal;
+    std::deque<int> chars;
+    std::deque<int16_t> mouse;
+    bool mouseInstalled = false;
+    int16_t mouseResetStatus = 0;
+    int mouseCalls = 0;
+    std::vector<virtualPlatform::Sensitivity> sensitivity;
+    uint8_t printerStatus = 0x90, printerStatusAfterInit = 0x90;
+    long printerFailsAfter = -1;
+    long printerJobBytes = 0;
+    bool printerJobFailed = false;
+    std::vector<uint8_t> printed;
+    int printerInits = 0, printerJobs = 0;
+    int bells = 0;
+    long long elapsed = 0;
+    int inputWaits = 0;
+    long long seconds = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+uint8_t* cellAt(int col, int row) {
+    return state().cells + 2 * ((row - 1) * platform::screenColumns + (col - 1));
+}
+
+bool onScreen(int col, int row) {
+    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= platform::screenRows;
+}
+
+} // namespace
+
+namespace platform {
+
+void start() {}
+
+void endProcess(int status) { throw virtualPlatform::ProcessEnded{status}; }
+
+uint8_t* screenBuffer() { return state().cells; }
+
+void placeCursor(int col, int row) {
+    if (!onScreen(col, row))
+        return;
+    state().cursorCol = col;
+    state().cursorRow = row;
+}
+
+void setCursorShape(CursorShape shape) { state().cursorShape = shape; }
+
+void present() {}
+
+void setOutputRegion(int left, int top, int right, int bottom) {
+    state().region = {left, top, right, bottom};
+}
+
+void setTextColour(int fg) {
+    state().attribute = static_cast<uint8_t>((state().attribute & 0xF0) | (fg & 0x0F));
+}
+
+void setTextBackground(int bg) {
+    state().attribute = static_cast<uint8_t>((state().attribute & 0x8F) | ((bg & 0x07) << 4));
+}
+
+void setTextAttribute(uint8_t attr) { state().attribute = attr; }
+
+void clearScreen() {
+    const Region& r = state().region;
+    for (int row = r.top; row <= r.bottom; ++row)
+        for (int col = r.left; col <= r.right; ++col) {
+            cellAt(col, row)[0] = ' ';
+            cellAt(col, row)[1] = state().attribute;
+        }
+    state().cursorCol = r.left;
+    state().cursorRow = r.top;
+}
+
+void consoleWrite(const char* text) {
+    State& s = state();
+    for (const char* p = text; *p; ++p) {
+        if (onScreen(s.cursorCol, s.cursorRow)) {
+            cellAt(s.cursorCol, s.cursorRow)[0] = static_cast<uint8_t>(*p);
+            cellAt(s.cursorCol, s.cursorRow)[1] = s.attribute;
+        }
+        if (++s.cursorCol > s.region.right) {
+            s.cursorCol = s.region.left;
+            s.cursorRow = std::min(s.cursorRow + 1, s.region.bottom);
+        }
+    }
+}
+
+void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    std::vector<uint8_t> block(static_cast<size_t>(width * height * 2));
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&block[static_cast<size_t>(r * width * 2)], cellAt(left, top + r),
+                    static_cast<size_t>(width * 2));
+    for (int r = 0; r < height; ++r)
+        std::memcpy(cellAt(destLeft, destTop + r), &block[static_cast<size_t>(r * width * 2)],
+                    static_cast<size_t>(width * 2));
+}
+
+void bell() { ++state().bells; }
+
+void waitMilliseconds(int milliseconds) { state().elapsed += milliseconds; }
+
+int readChar() {
+    State& s = state();
+    if (s.chars.empty())
+        throw virtualPlatform::ScriptEnded{};
+    const int c = s.chars.front();
+    s.chars.pop_front();
+    return c;
+}
+
+bool keyWaiting() { return !state().chars.empty(); }
+
+void waitForInput() {
+    State& s = state();
+    ++s.inputWaits;
+    if (s.chars.empty() && s.mouse.empty())
+        throw virtualPlatform::ScriptEnded{};
+}
+
+bool mouseDriverInstalled() { return state().mouseInstalled; }
+
+int16_t mouseReset() {
+    ++state().mouseCalls;
+    return state().mouseResetStatus;
+}
+
+int16_t mouseVerticalCount() {
+    State& s = state();
+    ++s.mouseCalls;
+    if (s.mouse.empty())
+        return 0;
+    const int16_t count = s.mouse.front();
+    s.mouse.pop_front();
+    return count;
+}
+
+void mouseSetSensitivity(int16_t horizontal, int16_t vertical, int16_t threshold) {
+    ++state().mouseCalls;
+    state().sensitivity.push_back({horizontal, vertical, threshold});
+}
+
+uint8_t printerStatus() { return state().printerStatus; }
+
+uint8_t printerInitialise() {
+    ++state().printerInits;
+    return state().printerStatusAfterInit;
+}
+
+bool printerWrite(const uint8_t* bytes, size_t count) {
+    State& s = state();
+    for (size_t i = 0; i < count; ++i) {
+        if (s.printerFailsAfter >= 0 && s.printerJobBytes >= s.printerFailsAfter) {
+            s.printerJobFailed = true;
+            return false;
+        }
+        s.printed.push_back(bytes[i]);
+        ++s.printerJobBytes;
+    }
+    return true;
+}
+
+bool printerEndJob() {
+    State& s = state();
+    ++s.printerJobs;
+    const bool ok = !s.printerJobFailed;
+    s.printerJobFailed = false;
+    s.printerJobBytes = 0;
+    return ok;
+}
+
+long long calendarSeconds() { return state().seconds; }
+
+} // namespace platform
+
+namespace virtualPlatform {
+
+void reset() {
+    State& s = state();
+    uint8_t* cells = s.cells;
+    s = State{};
+    delete[] s.cells;
+    s.cells = cells;
+    std::memset(cells, 0, platform::screenCells * 2);
+}
+
+void pushChars(std::initializer_list<int> chars) {
+    for (int c : chars)
+        state().chars.push_back(c);
+}
+
+void pushText(const std::string& text) {
+    for (char c : text)
+        state().chars.push_back(static_cast<uint8_t>(c));
+}
+
+void pushExtended(int scanCode) {
+    state().chars.push_back(0);
+    state().chars.push_back(scanCode);
+}
+
+void pushKeyCode(int keyCode) {
+    const bool extended = (keyCode >= 159 && keyCode <= 168) || // F1-F10
+                          (keyCode >= 171 && keyCode <= 183);   // cursor block
+    if (extended)
+        pushExtended(keyCode - 100);
+    else
+        state().chars.push_back(keyCode);
+}
+
+void pushMouse(int16_t verticalCount) { state().mouse.push_back(verticalCount); }
+
+size_t charsLeft() { return state().chars.size(); }
+
+void setMouseDriver(bool installed, int16_t resetStatus) {
+    state().mouseInstalled = installed;
+    state().mouseResetStatus = resetStatus;
+}
+
+int mouseCalls() { return state().mouseCalls; }
+
+std::vector<Sensitivity>& sensitivityCalls() { return state().sensitivity; }
+
+void setPrinter(uint8_t status, uint8_t statusAfterInitialise) {
+    state().printerStatus = status;
+    state().printerStatusAfterInit = statusAfterInitialise;
+}
+
+void setPrinterFailsAfter(long bytes) { state().printerFailsAfter = bytes; }
+
+std::vector<uint8_t>& printerBytes() { return state().printed; }
+
+int printerInitialiseCalls() { return state().printerInits; }
+
+int printerJobsEnded() { return state().printerJobs; }
+
+uint8_t cellChar(int col, int row) { return cellAt(col, row)[0]; }
+
+uint8_t cellAttr(int col, int row) { return cellAt(col, row)[1]; }
+
+std::string rowText(int row, int from, int to) {
+    std::string text;
+    for (int col = from; col <= to; ++col)
+        text += static_cast<char>(cellChar(col, row));
+    return text;
+}
+
+std::string screenText() {
+    std::string text;
+    for (int row = 1; row <= platform::screenRows; ++row) {
+        for (int col = 1; col <= platform::screenColumns; ++col) {
+            const uint8_t c = cellChar(col, row);
+            text += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == 0 ? ' ' : '#');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+int cursorCol() { return state().cursorCol; }
+int cursorRow() { return state().cursorRow; }
+platform::CursorShape cursorShape() { return state().cursorShape; }
+uint8_t textAttribute() { return state().attribute; }
+int bells() { return state().bells; }
+long long elapsedMilliseconds() { return state().elapsed; }
+int waitsForInput() { return state().inputWaits; }
+void setCalendarSeconds(long long seconds) { state().seconds = seconds; }
+
+} // namespace virtualPlatform

@@ -1,0 +1,80 @@
+// The virtual backend, for tests: a scripted queue of keys and mouse motion,
+// a readable cell buffer and console state, captured printer bytes, a clock
+// that only counts, and counts of bells and mouse calls.
+#pragma once
+
+#include "platform.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace virtualPlatform {
+
+// Thrown by platform::endProcess.
+struct ProcessEnded {
+    int status;
+};
+
+// Thrown when a read or a wait for input finds the script empty, so that a
+// test never hangs and can inspect the state at that point.
+struct ScriptEnded {};
+
+// Back to the start state: every cell 0, console attribute 0x07, region the
+// whole screen, cursor normal at 1,1, empty script, no mouse driver, a ready
+// printer, all counters 0.
+void reset();
+
+// ---- Script ----------------------------------------------------------------
+
+// Raw keyboard characters, as platform::readChar delivers them.
+void pushChars(std::initializer_list<int> chars);
+void pushText(const std::string& text);
+// An extended key: 0, then the scan code.
+void pushExtended(int scanCode);
+// A key by its KeyCode: codes above 100 that name extended keys in use
+// (F1-F10, cursor keys, Ins, Del) are pushed as extended keys.
+void pushKeyCode(int keyCode);
+// One reading of the mouse counters; each platform::mouseVerticalCount
+// takes the next entry (0 when none is left).
+void pushMouse(int16_t verticalCount);
+// Characters still unread.
+size_t charsLeft();
+
+// ---- Devices ---------------------------------------------------------------
+
+// mouseReset returns resetStatus.
+void setMouseDriver(bool installed, int16_t resetStatus);
+int mouseCalls(); // every reset, count read and sensitivity call
+struct Sensitivity {
+    int16_t horizontal, vertical, threshold;
+};
+std::vector<Sensitivity>& sensitivityCalls();
+
+void setPrinter(uint8_t status, uint8_t statusAfterInitialise);
+// Writes fail from this many bytes into the job on (-1: never).
+void setPrinterFailsAfter(long bytes);
+std::vector<uint8_t>& printerBytes();
+int printerInitialiseCalls();
+int printerJobsEnded();
+
+// ---- Observations ----------------------------------------------------------
+
+uint8_t cellChar(int col, int row); // 1-based
+uint8_t cellAttr(int col, int row);
+// The characters of columns from..to of a row, as bytes.
+std::string rowText(int row, int from = 1, int to = platform::screenColumns);
+// The whole screen as 25 lines of text, for readable failure messages.
+std::string screenText();
+
+int cursorCol();
+int cursorRow();
+platform::CursorShape cursorShape();
+uint8_t textAttribute();
+int bells();
+long long elapsedMilliseconds();
+int waitsForInput();
+void setCalendarSeconds(long long seconds);
+
+} // namespace virtualPlatform

@@ -1,0 +1,40 @@
+#include "screen/screen.hpp"
+
+#include "platform/platform.hpp"
+
+int16_t screenCell(int16_t col, int16_t row) {
+    return static_cast<int16_t>((row - 1) * 80 + (col - 1));
+}
+
+uint16_t makeAttr(int16_t fg, int16_t bg) {
+    return static_cast<uint16_t>(fg | (bg << 4));
+}
+
+namespace {
+
+bool onScreen(int16_t index) { return index >= 0 && index < platform::screenCells; }
+
+} // namespace
+
+void setCell(int16_t index, uint8_t ch, uint8_t attr) {
+    if (!onScreen(index))
+        return;
+    platform::screenBuffer()[2 * index] = ch;
+    platform::screenBuffer()[2 * index + 1] = attr;
+}
+
+void setCellChar(int16_t index, uint8_t ch) {
+    if (onScreen(index))
+        platform::screenBuffer()[2 * index] = ch;
+}
+
+void setCellAttr(int16_t index, uint8_t attr) {
+    if (onScreen(index))
+        platform::screenBuffer()[2 * index + 1] = attr;
+}
+
+uint8_t cellChar(int16_t index) { return onScreen(index) ? platform::screenBuffer()[2 * index] : 0; }
+
+uint8_t cellAttr(int16_t index) {
+    return onScreen(index) ? platform::screenBuffer()[2 * index + 1] : 0;
+}

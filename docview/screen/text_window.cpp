@@ -1,0 +1,37 @@
+#include "screen/text_window.hpp"
+
+#include "platform/platform.hpp"
+#include "screen/screen.hpp"
+
+TextWindow ScreenWindow(0, 0, 80, 25, 0, 1);
+
+uint8_t fillChar = 0xB0;
+int16_t inputFg = 14;
+int16_t inputBg = 4;
+
+TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg,
+                       int16_t bg)
+    : width(width), height(height) {
+    // Centring leaves equal margins; an odd spare column goes to the right.
+    if (x == 0 && y != 0)
+        x = static_cast<int16_t>((78 - width) / 2 + 1);
+    this->x = x;
+    this->y = y;
+    right = static_cast<int16_t>(x + width + 1);
+    bottom = static_cast<int16_t>(y + height + 1);
+    this->fg = fg;
+    this->bg = bg;
+    slot = 0;
+    writePos = screenCell(x, y);
+    attr = makeAttr(fg, bg);
+}
+
+void TextWindow::gotoXY(int16_t col, int16_t row) {
+    writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+    platform::placeCursor(x + col, y + row);
+}
+
+void TextWindow::setBackground(int16_t b) {
+    bg = b;
+    attr = static_cast<uint16_t>((attr & 0x0F) | (b << 4));
+}
