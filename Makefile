@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev \
             libbenchmark-dev libvterm-dev
 
-.PHONY: all build run test deps clean
+.PHONY: all build run test deps install lint bench fuzz clean
 
 all: build
 
@@ -40,6 +40,28 @@ test: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# clang-format in check mode and clang-tidy over the project's own sources.
+SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
+lint: $(BUILD)/CMakeCache.txt
+	clang-format --dry-run -Werror $(SOURCES)
+	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
+
+bench: $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/run $(BUILD)
+
+# libFuzzer targets under ASan and UBSan, each for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)
