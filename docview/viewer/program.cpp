@@ -1,0 +1,61 @@
+#include "viewer/program.hpp"
+
+#include "devices/mouse.hpp"
+#include "document/document.hpp"
+#include "images/crunched_screen.hpp"
+#include "images/images.hpp"
+#include "platform/platform.hpp"
+#include "screen/fatal.hpp"
+#include "viewer/key_press.hpp"
+#include "viewer/start_menu.hpp"
+
+#include <new>
+
+TextWindow* textPane = nullptr;
+TextWindow* statusBar = nullptr;
+
+namespace {
+
+const char farewell[] = "|14Thanks for choosing |12Q|15O|09R|07/|11Vantorell!";
+
+// The two records live for the whole run and are never freed.
+TextWindow* allocateWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg,
+                           int16_t bg) {
+    TextWindow* window = new (std::nothrow) TextWindow(x, y, width, height, fg, bg);
+    if (window == nullptr)
+        fatalError("ERROR: Not enuff memory!");
+    return window;
+}
+
+} // namespace
+
+void createWindows() {
+    textPane = allocateWindow(0, 3, 80, 25, 14, 1);
+    statusBar = allocateWindow(0, 1, 80, 1, 0, 7);
+}
+
+KeyCode showExitScreen() {
+    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
+    platform::setTextColour(7);
+    platform::setTextBackground(0);
+    platform::clearScreen();
+    decodeCrunchedScreen(closingScreen, platform::screenBuffer(), closingScreenLength);
+    return waitForKeyPress();
+}
+
+int runProgram() {
+    platform::setCursorShape(platform::CursorShape::hidden);
+    createWindows();
+    openDocument();
+    platform::clearScreen();
+    runStartMenu();
+    showExitScreen();
+    platform::clearScreen();
+    platform::setCursorShape(platform::CursorShape::normal);
+    ScreenWindow.setBackground(0);
+    ScreenWindow.writeCoded(farewell, 1, 1);
+    // The driver's presence alone decides, with no reset.
+    if (platform::mouseDriverInstalled())
+        mouseSensitivity(50, 50);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "viewer/start_menu.hpp"
+
+#include "images/crunched_screen.hpp"
+#include "images/images.hpp"
+#include "input/keys.hpp"
+#include "platform/platform.hpp"
+#include "screen/screen.hpp"
+#include "viewer/ascii_export.hpp"
+#include "viewer/viewer.hpp"
+
+namespace {
+
+// Bar rows of the two options of the title screen, and the bar's extent.
+constexpr int16_t firstOptionRow = 18;
+constexpr int16_t barColumn = 28;
+constexpr int16_t barWidth = 22;
+
+} // namespace
+
+void colourBar(int16_t col, int16_t row, int16_t fg, int16_t bg, int16_t count) {
+    const int16_t start = screenCell(col, row);
+    const auto attr = static_cast<uint8_t>(makeAttr(fg, bg));
+    for (int16_t k = 0; k < count; ++k)
+        setCellAttr(static_cast<int16_t>(start + k), attr);
+}
+
+void runStartMenu() {
+    int16_t selected = 0;
+    int16_t highlighted = 0;
+
+    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
+    platform::setTextBackground(0);
+    platform::clearScreen();
+    decodeCrunchedScreen(titleScreen, platform::screenBuffer(), titleScreenLength);
+
+    for (;;) {
+        if (highlighted != selected) {
+            colourBar(barColumn, static_cast<int16_t>(firstOptionRow + highlighted), 12, 0,
+                      barWidth);
+            highlighted = selected;
+        }
+        colourBar(barColumn, static_cast<int16_t>(firstOptionRow + selected), 15, 1, barWidth);
+        const KeyCode pressed = readKey("\r", "HP", true);
+        // With two options, Up and Down both move to the other one.
+        if (pressed == key::up || pressed == key::down)
+            selected = static_cast<int16_t>(1 - selected);
+        if (pressed == key::enter)
+            break;
+    }
+
+    if (selected == 0)
+        runViewer();
+    else
+        exportAscii();
+}
