@@ -1,0 +1,47 @@
+#include "devices/mouse.hpp"
+
+#include "platform/platform.hpp"
+
+int16_t mouseActive = 0;
+
+int16_t mousePresent() {
+    // The presence test has no side effects; only a driver that is there is reset.
+    if (!platform::mouseDriverInstalled())
+        return 0;
+    return platform::mouseReset() != 0 ? 1 : 0;
+}
+
+void mouseMotion(int16_t& direction) {
+    const int16_t count = platform::mouseVerticalCount();
+    direction = count > 0 ? motionDown : count < 0 ? motionUp : motionNone;
+}
+
+void mouseSensitivity(int16_t speed, int16_t threshold) {
+    platform::mouseSetSensitivity(speed, speed, threshold);
+}
+
+KeyCode readInput() {
+    int k = 0;
+    if (mouseActive == 1) {
+        // The mouse is asked before the keyboard on every turn; a turn that
+        // finds neither sleeps until new input arrives.
+        for (;;) {
+            int16_t direction = motionNone;
+            mouseMotion(direction);
+            if (direction == motionUp)
+                return key::up;
+            if (direction == motionDown)
+                return key::down;
+            if (platform::keyWaiting()) {
+                k = platform::readChar();
+                break;
+            }
+            platform::waitForInput();
+        }
+    } else {
+        k = platform::readChar();
+    }
+    if (k == 0)
+        return static_cast<KeyCode>(platform::readChar() + 100);
+    return static_cast<KeyCode>(k);
+}

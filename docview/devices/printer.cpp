@@ -1,0 +1,68 @@
+#include "devices/printer.hpp"
+
+#include "document/document.hpp"
+#include "input/keys.hpp"
+#include "input/message_box.hpp"
+#include "platform/platform.hpp"
+#include "screen/text_window.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t notReadyMask =
+    platform::printerTimeOut | platform::printerIoError | platform::printerOutOfPaper;
+
+const char notReadyText[] = "  Printer not ready!  ";
+const char printingText[] = "  Now Printing... Press [^X] to Abort  ";
+
+void showNotReady() {
+    messageBox(notReadyText, 0, 12, 0, 7, 1500);
+}
+
+bool send(const uint8_t* bytes, size_t count) {
+    return platform::printerWrite(bytes, count);
+}
+
+bool sendByte(uint8_t byte) {
+    return send(&byte, 1);
+}
+
+} // namespace
+
+uint8_t printerReady() {
+    if (platform::printerStatus() & notReadyMask)
+        return 0;
+    if (platform::printerInitialise() & platform::printerIoError)
+        return 0;
+    return 1;
+}
+
+void printDocument() {
+    TextWindow notice(0, 11, 39, 1, 0, 7);
+    if (!printerReady()) {
+        showNotReady();
+        return;
+    }
+    notice.open(1);
+    notice.write(printingText, 0, 1);
+
+    // A device that fails part way gets nothing more: the rest of the job
+    // would only fail too (or block on a dead device).
+    bool ok = sendByte('\r');
+    for (int16_t i = 0; ok && i < lineCount; ++i) {
+        const char* line = documentLine(i);
+        static const uint8_t lineEnd[] = {'\n', '\r'};
+        ok = send(reinterpret_cast<const uint8_t*>(line), std::strlen(line)) &&
+             send(lineEnd, sizeof lineEnd);
+        if (platform::keyWaiting() && platform::readChar() == key::ctrlX)
+            break;
+    }
+    if (ok)
+        ok = sendByte('\f');
+    ok = platform::printerEndJob() && ok;
+
+    notice.close();
+    if (!ok)
+        showNotReady();
+}

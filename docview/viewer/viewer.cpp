@@ -1,0 +1,145 @@
+#include "viewer/viewer.hpp"
+
+#include "devices/mouse.hpp"
+#include "devices/printer.hpp"
+#include "document/document.hpp"
+#include "platform/platform.hpp"
+#include "screen/screen.hpp"
+#include "viewer/program.hpp"
+#include "viewer/search.hpp"
+
+#include <cstdio>
+
+int16_t topLine = 0;
+
+const char statusText[] = " |00Quit |04ESC|00\xB3|00Search |04F1|00\xB3Print |04F2|00\xB3 Scroll "
+                          "|04[Mouse \x18 \x19 PgUp-PgDn Home-End]|00 \xB3% Read     ";
+
+namespace {
+
+constexpr int16_t paneRows = platform::screenRows - 3; // screen rows 4 to 25
+constexpr int16_t paneWidth = platform::screenColumns;
+
+void drawLine(int16_t line, int16_t row) {
+    textPane->writePadded(documentLine(line), 1, row, paneWidth, ' ');
+}
+
+bool notAtTop() {
+    return topLine > 0;
+}
+
+bool notAtBottom() {
+    return topLine + pageRows - 1 < lastLine;
+}
+
+double readPercent() {
+    // A one-line document would divide 0 by 0: it is read whole.
+    if (lastLine == 0)
+        return 100.0;
+    return static_cast<float>(topLine + pageRows - 1) * 100.0f / static_cast<float>(lastLine);
+}
+
+void jumpTo(int16_t line) {
+    topLine = line;
+    drawPage(topLine);
+}
+
+} // namespace
+
+void drawPage(int16_t first) {
+    for (int16_t r = 0; r < pageRows; ++r)
+        drawLine(static_cast<int16_t>(first + r), static_cast<int16_t>(r + 1));
+    // A document shorter than the pane leaves rows below it: blank them in the
+    // pane's colours rather than show what the start menu left there.
+    for (int16_t row = static_cast<int16_t>(pageRows + 1); row <= paneRows; ++row)
+        textPane->writePadded("", 1, row, paneWidth, ' ');
+}
+
+void showReadPercent(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3.0f", value);
+    statusBar->gotoXY(77, 1);
+    platform::setTextAttribute(static_cast<uint8_t>(makeAttr(0, 7)));
+    platform::consoleWrite(text);
+}
+
+void scrollLineDown() {
+    ++topLine;
+    platform::moveBlock(1, 5, paneWidth, platform::screenRows, 1, 4);
+    drawLine(static_cast<int16_t>(topLine + pageRows - 1), pageRows);
+}
+
+void scrollLineUp() {
+    --topLine;
+    platform::moveBlock(1, 4, paneWidth, platform::screenRows - 1, 1, 5);
+    drawLine(topLine, 1);
+}
+
+void pageDown() {
+    if (topLine + 2 * pageRows - 1 < lastLine)
+        topLine = static_cast<int16_t>(topLine + pageRows);
+    else
+        topLine = static_cast<int16_t>(lastLine - pageRows + 1); // the last full page
+    drawPage(topLine);
+}
+
+void pageUp() {
+    if (topLine - pageRows > 0)
+        topLine = static_cast<int16_t>(topLine - pageRows);
+    else
+        topLine = 0;
+    drawPage(topLine);
+}
+
+void runViewer() {
+    topLine = 0;
+    statusBar->open(0);
+    statusBar->writeCoded(statusText, 1, 1);
+    drawPage(topLine);
+    if (mousePresent()) {
+        mouseActive = 1;
+        mouseSensitivity(15, 15);
+    }
+
+    KeyCode k = 0;
+    do {
+        showReadPercent(readPercent());
+        k = readInput();
+        switch (k) {
+        case key::f1:
+            runSearch();
+            statusBar->writeCoded(statusText, 1, 1);
+            drawPage(topLine);
+            break;
+        case key::f2:
+            printDocument();
+            break;
+        case key::home:
+            if (notAtTop())
+                jumpTo(0);
+            break;
+        case key::up:
+            if (notAtTop())
+                scrollLineUp();
+            break;
+        case key::pgUp:
+            if (notAtTop())
+                pageUp();
+            break;
+        case key::end:
+            if (notAtBottom())
+                jumpTo(static_cast<int16_t>(lastLine - pageRows + 1));
+            break;
+        case key::down:
+            if (notAtBottom())
+                scrollLineDown();
+            break;
+        case key::pgDn:
+            if (notAtBottom())
+                pageDown();
+            break;
+        default:
+            break;
+        }
+    } while (k != key::esc);
+}
