@@ -1,0 +1,190 @@
+// The printer service of the real program. The job goes to the printer
+// device /dev/lp0, or to what DOCVIEW_PRINTER names: another device, a file
+// (appended to; created when missing unless it lies under /dev), or, after a
+// leading "|", a command run with /bin/sh -c that takes the job on its
+// standard input.
+
+#include "platform/platform.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <spawn.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr uint8_t readyStatus = 0x90; // not busy, selected
+
+struct Target {
+    std::string path; // device or file
+    std::string command;
+    bool create = false;
+};
+
+Target target() {
+    const char* named = std::getenv("DOCVIEW_PRINTER");
+    const std::string name = named && *named ? named : "/dev/lp0";
+    if (name[0] == '|')
+        return {"", name.substr(1)};
+    // A missing device is an absent printer, not a file to make in /dev.
+    return {name, "", !name.starts_with("/dev/")};
+}
+
+// The open job: a device or file, or the pipe into a command.
+bool jobStarted = false;
+bool jobFailed = false;
+int jobFd = -1;
+pid_t jobPid = -1;
+struct sigaction savedPipeAction;
+
+int openTarget(const Target& t, int extraFlags) {
+    const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | extraFlags;
+    return open(t.path.c_str(), t.create ? flags | O_CREAT : flags, 0644);
+}
+
+// The port's status register, as the lp driver reports it, in the bits of
+// the PC printer service. An off-line printer counts as a time-out, as it
+// does there. A device without the lp driver (a file, /dev/null) reports
+// nothing and counts as ready.
+uint8_t statusOf(int fd) {
+    int lines = 0;
+    if (ioctl(fd, LPGETSTATUS, &lines) != 0)
+        return readyStatus;
+    uint8_t status = lines & (LP_PBUSY | LP_POUTPA | LP_PSELECD);
+    if (!(lines & LP_PERRORP))
+        status |= platform::printerIoError;
+    if (!(lines & LP_PSELECD))
+        status |= platform::printerTimeOut;
+    return status;
+}
+
+// Asks the device or file, resetting it first when asked to. One that cannot
+// be opened is not ready.
+uint8_t query(bool reset) {
+    const Target t = target();
+    if (!t.command.empty())
+        return readyStatus;
+    const int fd = openTarget(t, O_NONBLOCK);
+    if (fd < 0)
+        return platform::printerIoError;
+    if (reset)
+        ioctl(fd, LPRESET);
+    const uint8_t status = statusOf(fd);
+    close(fd);
+    return status;
+}
+
+bool startCommand(const std::string& command) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    // The command's output would draw over the screen, so it goes nowhere.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    const int spawned = posix_spawn(&jobPid, "/bin/sh", &actions, &attributes,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(fds[0]);
+    if (spawned != 0) {
+        jobPid = -1;
+        close(fds[1]);
+        return false;
+    }
+    jobFd = fds[1];
+    return true;
+}
+
+// Opens the job on its first bytes. A command that stops reading must not
+// end docview with SIGPIPE: while a job is open the signal is ignored and a
+// failed write reports it instead.
+bool startJob() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &savedPipeAction);
+    const Target t = target();
+    if (!t.command.empty())
+        return startCommand(t.command);
+    jobFd = openTarget(t, 0);
+    return jobFd >= 0;
+}
+
+bool writeAll(const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(jobFd, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+namespace platform {
+
+uint8_t printerStatus() {
+    return query(false);
+}
+
+uint8_t printerInitialise() {
+    return query(true);
+}
+
+bool printerWrite(const uint8_t* bytes, size_t count) {
+    if (!jobStarted) {
+        jobStarted = true;
+        jobFailed = !startJob();
+    }
+    if (!jobFailed && !writeAll(bytes, count))
+        jobFailed = true;
+    return !jobFailed;
+}
+
+bool printerEndJob() {
+    bool ok = !jobFailed;
+    if (jobFd >= 0 && close(jobFd) != 0)
+        ok = false;
+    if (jobPid >= 0) {
+        int status = 0;
+        pid_t ended = 0;
+        do
+            ended = waitpid(jobPid, &status, 0);
+        while (ended < 0 && errno == EINTR);
+        if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ok = false;
+    }
+    if (jobStarted)
+        sigaction(SIGPIPE, &savedPipeAction, nullptr);
+    jobStarted = false;
+    jobFailed = false;
+    jobFd = -1;
+    jobPid = -1;
+    return ok;
+}
+
+} // namespace platform
