@@ -1,0 +1,125 @@
+// Text output of TextWindow: single characters, runs of background colour,
+// plain, coloured, padded and colour-coded strings. Nothing clips; cells off
+// the screen are dropped by the cell access.
+#include "screen/screen.hpp"
+#include "screen/text_window.hpp"
+
+#include <cstring>
+
+namespace {
+
+int16_t textLength(const char* text) {
+    return static_cast<int16_t>(std::strlen(text));
+}
+
+uint8_t byteAt(const char* text, int16_t i) {
+    return static_cast<uint8_t>(text[i]);
+}
+
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The two characters after a bar as a signed decimal number: leading white
+// space, an optional sign, then digits; no digits give 0. A code cut short
+// by the end of the string reads only what is there.
+int16_t colourCode(const char* code) {
+    int16_t n = 0;
+    while (n < 2 && code[n] != '\0')
+        ++n;
+    int16_t i = 0;
+    while (i < n && isSpace(code[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (code[i] == '+' || code[i] == '-')) {
+        negative = code[i] == '-';
+        ++i;
+    }
+    int16_t value = 0;
+    while (i < n && code[i] >= '0' && code[i] <= '9')
+        value = static_cast<int16_t>(value * 10 + (code[i++] - '0'));
+    return negative ? static_cast<int16_t>(-value) : value;
+}
+
+} // namespace
+
+void TextWindow::putChar(uint8_t ch, int16_t col, int16_t row) {
+    if (col != 0)
+        writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+    setCell(writePos, ch, static_cast<uint8_t>(attr));
+    writePos = static_cast<int16_t>(writePos + 1);
+}
+
+void TextWindow::putCharColoured(uint8_t ch, int16_t col, int16_t row, int16_t fg, int16_t bg) {
+    writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+    setCell(writePos, ch, static_cast<uint8_t>(makeAttr(fg, bg)));
+    writePos = static_cast<int16_t>(writePos + 1);
+}
+
+void TextWindow::recolour(int16_t col, int16_t row, int16_t colour, int16_t count) {
+    if (count == 0)
+        count = width;
+    int16_t cell = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+    for (int16_t k = 0; k < count; ++k) {
+        setCellAttr(cell, static_cast<uint8_t>((cellAttr(cell) & 0x0F) | (colour << 4)));
+        cell = static_cast<int16_t>(cell + 1);
+    }
+}
+
+int16_t TextWindow::centreColumn(const char* text) const {
+    // Halved as an unsigned 16-bit value: a text longer than the window
+    // lands far off the screen, where nothing is drawn.
+    const auto spare = static_cast<uint16_t>(width - textLength(text));
+    return static_cast<int16_t>((spare >> 1) + 1);
+}
+
+void TextWindow::write(const char* text, int16_t col, int16_t row) {
+    if (col == 0)
+        col = centreColumn(text);
+    for (int16_t i = 0; text[i] != '\0'; ++i)
+        putChar(byteAt(text, i), static_cast<int16_t>(col + i), row);
+}
+
+void TextWindow::writeColoured(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg) {
+    if (col == 0)
+        col = centreColumn(text);
+    for (int16_t i = 0; text[i] != '\0'; ++i)
+        putCharColoured(byteAt(text, i), static_cast<int16_t>(col + i), row, fg, bg);
+}
+
+void TextWindow::writePadded(const char* text, int16_t col, int16_t row, int16_t fieldWidth,
+                             uint8_t fill) {
+    // Centre first, so that the fill follows the centred text.
+    if (col == 0)
+        col = centreColumn(text);
+    write(text, col, row);
+    const int16_t length = textLength(text);
+    const uint8_t ch = fill != 0 ? fill : fillChar;
+    for (int16_t k = 0; k < fieldWidth - length; ++k)
+        putChar(ch, static_cast<int16_t>(col + length + k), row);
+}
+
+void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {
+    if (col == 0) {
+        int16_t bars = 0;
+        for (const char* p = text; *p != '\0'; ++p)
+            bars = static_cast<int16_t>(bars + (*p == '|'));
+        const int16_t visible = static_cast<int16_t>(textLength(text) - 3 * bars);
+        col = static_cast<int16_t>((width - visible) / 2 + 1);
+    }
+    int16_t colour = fg;
+    for (int16_t i = 0; text[i] != '\0';) {
+        if (text[i] == '|') {
+            const int16_t value = colourCode(text + i + 1);
+            colour = value == 16 ? 128 : value;
+            // Skip the code, but never past the terminating zero.
+            ++i;
+            for (int16_t k = 0; k < 2 && text[i] != '\0'; ++k)
+                ++i;
+            continue;
+        }
+        putCharColoured(byteAt(text, i), col, row, colour, bg);
+        col = static_cast<int16_t>(col + 1);
+        ++i;
+    }
+}
