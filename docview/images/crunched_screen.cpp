@@ -1,0 +1,66 @@
+#include "images/crunched_screen.hpp"
+
+#include "platform/platform.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+constexpr uint8_t blank = 32;
+
+// The decoding state of one call. Positions are cell offsets from the
+// destination, so that an image running past the screen never forms a
+// pointer outside the buffer; cells at or beyond cellLimit are dropped.
+struct Decoder {
+    uint8_t* destination;
+    size_t cellLimit;
+    size_t rowStart = 0;
+    size_t writePos = 0;
+    uint8_t attr = 0;
+
+    // One block fill of count cells, cut at the end of the screen.
+    void fill(size_t count, uint8_t ch) {
+        const size_t end = std::min(writePos + count, cellLimit);
+        for (size_t cell = writePos; cell < end; ++cell) {
+            destination[2 * cell] = ch;
+            destination[2 * cell + 1] = attr;
+        }
+        writePos += count;
+    }
+};
+
+} // namespace
+
+void decodeCrunchedScreen(const uint8_t* image, uint8_t* destination, uint16_t length) {
+    const uint8_t* screenEnd = platform::screenBuffer() + 2 * platform::screenCells;
+    Decoder d{destination, destination < screenEnd ? size_t(screenEnd - destination) / 2 : 0};
+
+    size_t taken = 0;
+    while (taken < length) {
+        const uint8_t b = image[taken++];
+        if (b >= 32) {
+            d.fill(1, b);
+        } else if (b <= 15) {
+            d.attr = uint8_t((d.attr & 0xF0) | b);
+        } else if (b <= 23) {
+            d.attr = uint8_t((d.attr & 0x8F) | ((b - 16) << 4));
+        } else if (b == 24) {
+            d.rowStart += platform::screenColumns;
+            d.writePos = d.rowStart;
+        } else if (b == 25) {
+            if (length - taken < 1)
+                break; // cut off by the end of the image
+            d.fill(size_t(image[taken]) + 1, blank);
+            taken += 1;
+        } else if (b == 26) {
+            if (length - taken < 2)
+                break;
+            d.fill(size_t(image[taken]) + 1, image[taken + 1]);
+            taken += 2;
+        } else if (b == 27) {
+            d.attr ^= 0x80;
+        }
+        // 28 to 31 do nothing.
+    }
+}
