@@ -1,0 +1,100 @@
+#include "arguments.hpp"
+
+#include "messages.hpp"
+
+#include <cstdint>
+
+std::int16_t readNumber(const char* text) {
+    while (*text == ' ' || *text == '\t') {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') {
+        ++text;
+    }
+    // 32768 is the largest magnitude that can matter: -32768 still fits.
+    std::int32_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = magnitude * 10 + (*text - '0');
+        if (magnitude > 32768) {
+            magnitude = 32768;
+        }
+    }
+    const std::int32_t value = negative ? -magnitude : magnitude;
+    return static_cast<std::int16_t>(value > INT16_MAX ? INT16_MAX : value);
+}
+
+std::int16_t clampPercent(std::int16_t percent) {
+    if (percent < 0) {
+        return 0;
+    }
+    return percent > 100 ? 100 : percent;
+}
+
+namespace {
+
+void upperCase(char* word) {
+    for (; *word != '\0'; ++word) {
+        if (*word >= 'a' && *word <= 'z') {
+            *word = static_cast<char>(*word - 'a' + 'A');
+        }
+    }
+}
+
+void convertTo(RewriteSettings& settings, Conversion conversion, TileCode tile) {
+    settings.conversion = conversion;
+    settings.baseTile = tile;
+}
+
+void enableFeature(RewriteSettings& settings, unsigned flag, std::int16_t& percent,
+                   const char* number) {
+    settings.features |= flag;
+    percent = readNumber(number);
+}
+
+} // namespace
+
+int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE* out) {
+    constexpr int usageStatus = 2;
+    // argv[1] is the file name, never an option.
+    for (int index = 2; index < argc; ++index) {
+        char* word = argv[index];
+        upperCase(word);
+        if (word[0] == '?' || word[0] == 'H') {
+            printUsage(out);
+            return usageStatus;
+        }
+        if (word[0] != '-' && word[0] != '/') {
+            continue;
+        }
+        switch (word[1]) {
+        case 'G':
+            convertTo(settings, toGround, groundTile);
+            break;
+        case 'F':
+            convertTo(settings, toForest, forestTile);
+            break;
+        case 'P':
+            convertTo(settings, toPark, parkTile);
+            break;
+        case 'R':
+            enableFeature(settings, rubbleFeature, settings.rubblePercent, word + 2);
+            break;
+        case 'I':
+            enableFeature(settings, radioactiveFeature, settings.radioactivePercent, word + 2);
+            break;
+        case 'W':
+            enableFeature(settings, waterFeature, settings.waterPercent, word + 2);
+            break;
+        case '?':
+        case 'H':
+            printUsage(out);
+            return usageStatus;
+        default:
+            std::fprintf(out, "Unknown Command Flag : %s\n", word);
+            printUsage(out);
+            return usageStatus;
+        }
+    }
+    return 0;
+}

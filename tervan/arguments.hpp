@@ -1,0 +1,18 @@
+#pragma once
+
+#include "settings.hpp"
+
+#include <cstdint>
+#include <cstdio>
+
+// Reads a decimal number the way atoi does (blanks and tabs, one sign, digits),
+// saturating at the ends of the 16-bit range instead of overflowing.
+std::int16_t readNumber(const char* text);
+
+// Fills settings from the words after the file name, upper-casing each in place.
+// Returns 0 when every word was accepted; otherwise it has printed its message and
+// the usage and returns the exit status (2).
+int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE* out);
+
+// Bounds a percentage to 0..100.
+std::int16_t clampPercent(std::int16_t percent);
