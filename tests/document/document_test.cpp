@@ -1,0 +1,95 @@
+#include "document/document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A blob in the store's format; highBits goes into the upper half of the
+// index offset and of every index entry, which the reader must ignore.
+std::vector<uint8_t> makeBlob(const std::vector<std::string>& lines, uint32_t highBits = 0) {
+    std::vector<uint8_t> blob(6);
+    std::vector<uint32_t> offsets;
+    for (const std::string& line : lines) {
+        offsets.push_back(static_cast<uint32_t>(blob.size()));
+        blob.insert(blob.end(), line.begin(), line.end());
+        blob.push_back(0);
+    }
+    auto put32 = [&blob](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            blob[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    const std::size_t indexOffset = blob.size();
+    blob.resize(indexOffset + 4 * lines.size());
+    put32(0, static_cast<uint32_t>(indexOffset) | highBits);
+    blob[4] = static_cast<uint8_t>(lines.size());
+    blob[5] = static_cast<uint8_t>(lines.size() >> 8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        put32(indexOffset + 4 * i, offsets[i] | highBits);
+    }
+    return blob;
+}
+
+std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    return lines;
+}
+
+TEST(Document, CountsFollowTheLineCount) {
+    struct Case {
+        int lines;
+        int16_t lastLine;
+        int16_t pageRows;
+    };
+    for (const Case& c : {Case{0, -1, 0}, Case{1, 0, 1}, Case{21, 20, 21}, Case{22, 21, 22},
+                          Case{23, 22, 22}, Case{236, 235, 22}}) {
+        SCOPED_TRACE(c.lines);
+        const std::vector<std::string> lines = numberedLines(c.lines);
+        const std::vector<uint8_t> blob = makeBlob(lines);
+        useDocumentStore(blob.data());
+        openDocument();
+        EXPECT_EQ(lineCount, c.lines);
+        EXPECT_EQ(lastLine, c.lastLine);
+        EXPECT_EQ(pageRows, c.pageRows);
+        for (int16_t i = 0; i <= lastLine; ++i) {
+            EXPECT_EQ(documentLine(i), lines[i]);
+        }
+    }
+}
+
+TEST(Document, LinesAreReadInPlace) {
+    const std::string longest(80, 'x');
+    const std::vector<uint8_t> blob = makeBlob({"first", "", longest, "\xDA\xC4\xBF", "last"});
+    useDocumentStore(blob.data());
+    openDocument();
+    ASSERT_EQ(lineCount, 5);
+    const char* base = reinterpret_cast<const char*>(blob.data());
+    EXPECT_EQ(documentLine(0), base + 6);
+    EXPECT_EQ(documentLine(1), base + 12); // an empty line is its zero byte
+    EXPECT_STREQ(documentLine(1), "");
+    EXPECT_EQ(documentLine(2), longest);
+    EXPECT_EQ(documentLine(3), std::string("\xDA\xC4\xBF"));
+    EXPECT_STREQ(documentLine(4), "last");
+}
+
+TEST(Document, OnlyTheLowHalfOfEachOffsetCounts) {
+    const std::vector<std::string> lines = {"alpha", "", "gamma"};
+    for (uint32_t highBits : {0x00010000u, 0xABCD0000u, 0xFFFF0000u}) {
+        SCOPED_TRACE(highBits);
+        const std::vector<uint8_t> blob = makeBlob(lines, highBits);
+        useDocumentStore(blob.data());
+        openDocument();
+        ASSERT_EQ(lineCount, 3);
+        for (int16_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(documentLine(i), lines[i]);
+        }
+    }
+}
+
+} // namespace

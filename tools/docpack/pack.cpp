@@ -1,0 +1,232 @@
+#include "pack.hpp"
+
+#include "cp437.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr char endItem[endItemSize] = {'S', 'T', 'O', 'P'};
+
+// The byte at this offset of a store whose blob does not reach it.
+uint8_t emptyStoreByte(std::size_t offset) {
+    const std::size_t slabArea = slabSize * slabCount;
+    if (offset >= slabArea) {
+        return static_cast<uint8_t>(endItem[offset - slabArea]);
+    }
+    if (offset % slabSize == 0 && offset > 0) {
+        return static_cast<uint8_t>('1' + offset / slabSize);
+    }
+    return 0;
+}
+
+struct Decoded {
+    char32_t character;
+    std::size_t length;
+    bool valid;
+};
+
+// One UTF-8 sequence at text[at]; overlong forms, surrogates and values past
+// U+10FFFF are invalid, and an invalid sequence counts as one byte.
+Decoded decodeUtf8(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    std::size_t length = 0;
+    char32_t character = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, character = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, character = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, character = lead & 0x07, smallest = 0x10000;
+    } else {
+        return {0, 1, false};
+    }
+    if (at + length > text.size()) {
+        return {0, 1, false};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            return {0, 1, false};
+        }
+        character = character << 6 | (next & 0x3F);
+    }
+    if (character < smallest || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+        return {0, 1, false};
+    }
+    return {character, length, true};
+}
+
+std::string codePoint(char32_t character) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+std::string controlName(char32_t character) {
+    switch (character) {
+    case '\t':
+        return "a tab; use spaces";
+    case '\r':
+        return "a carriage return; save the file with plain line feeds as line ends";
+    default:
+        return "the control character " + codePoint(character);
+    }
+}
+
+// The code page 437 form of one line, or the reason it has none (with the
+// 1-based column of the fault).
+bool convertLine(std::string_view line, std::string& converted, int& column, std::string& fault) {
+    column = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        ++column;
+        if (column > maxLineLength) {
+            fault = "the line is longer than 80 characters";
+            return false;
+        }
+        const Decoded decoded = decodeUtf8(line, at);
+        if (!decoded.valid) {
+            char text[64];
+            std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)",
+                          static_cast<unsigned char>(line[at]));
+            fault = text;
+            return false;
+        }
+        if (decoded.character < 0x20 || decoded.character == 0x7F) {
+            fault = "the line holds " + controlName(decoded.character);
+            return false;
+        }
+        const int byte = cp437FromUnicode(decoded.character);
+        if (byte < 0) {
+            fault = "'" + std::string(line.substr(at, decoded.length)) + "' (" +
+                    codePoint(decoded.character) + ") has no code page 437 form";
+            return false;
+        }
+        converted.push_back(static_cast<char>(byte));
+        at += decoded.length;
+    }
+    return true;
+}
+
+void putLittleEndian(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+uint32_t readLittleEndian(const uint8_t* bytes, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
+// Header (index offset, line count), the zero-terminated lines, the index.
+std::vector<uint8_t> buildBlob(const DocumentLines& lines) {
+    std::size_t lineArea = 0;
+    for (const std::string& line : lines) {
+        lineArea += line.size() + 1;
+    }
+    const std::size_t indexOffset = 6 + lineArea;
+    std::vector<uint8_t> blob(indexOffset + 4 * lines.size());
+    putLittleEndian(blob, 0, static_cast<uint32_t>(indexOffset), 4);
+    putLittleEndian(blob, 4, static_cast<uint32_t>(lines.size()), 2);
+    std::size_t at = 6;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        putLittleEndian(blob, indexOffset + 4 * i, static_cast<uint32_t>(at), 4);
+        std::copy(lines[i].begin(), lines[i].end(), blob.begin() + at);
+        at += lines[i].size() + 1; // the zero is already there
+    }
+    return blob;
+}
+
+bool isStoreAt(const std::vector<uint8_t>& program, std::size_t at) {
+    const uint8_t* store = program.data() + at;
+    const uint64_t indexOffset = readLittleEndian(store, 4);
+    const uint64_t blobSize = indexOffset + 4 * uint64_t{readLittleEndian(store + 4, 2)};
+    if (indexOffset < 6 || blobSize > maxBlobSize) {
+        return false;
+    }
+    for (std::size_t i = blobSize; i < storeSize; ++i) {
+        if (store[i] != emptyStoreByte(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DocumentLines readDocument(std::string_view text, const std::string& fileName,
+                           std::vector<std::string>& errors) {
+    DocumentLines lines;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        ++lineNumber;
+        std::string converted;
+        int column = 0;
+        std::string fault;
+        if (convertLine(text.substr(start, end - start), converted, column, fault)) {
+            lines.push_back(std::move(converted));
+        } else {
+            errors.push_back(fileName + ":" + std::to_string(lineNumber) + ":" +
+                             std::to_string(column) + ": " + fault);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<uint8_t> packDocument(std::string_view text, const std::string& fileName,
+                                  std::vector<std::string>& errors) {
+    const std::size_t errorsBefore = errors.size();
+    const DocumentLines lines = readDocument(text, fileName, errors);
+    if (errors.size() != errorsBefore) {
+        return {};
+    }
+    const std::vector<uint8_t> blob = buildBlob(lines);
+    if (blob.size() > maxBlobSize) {
+        errors.push_back(fileName + ": the document takes " + std::to_string(blob.size()) +
+                         " bytes packed, more than the " + std::to_string(maxBlobSize) +
+                         " the viewer can address");
+        return {};
+    }
+    std::vector<uint8_t> store(storeSize);
+    for (std::size_t i = 0; i < storeSize; ++i) {
+        store[i] = i < blob.size() ? blob[i] : emptyStoreByte(i);
+    }
+    return store;
+}
+
+std::vector<std::size_t> findStores(const std::vector<uint8_t>& program) {
+    std::vector<std::size_t> found;
+    if (program.size() < storeSize) {
+        return found;
+    }
+    const std::boyer_moore_searcher endItemSearcher(std::begin(endItem), std::end(endItem));
+    const std::size_t endItemAt = storeSize - endItemSize;
+    auto from = program.begin() + endItemAt;
+    while (true) {
+        from = std::search(from, program.end(), endItemSearcher);
+        if (from == program.end()) {
+            return found;
+        }
+        const auto storeAt = static_cast<std::size_t>(from - program.begin()) - endItemAt;
+        if (isStoreAt(program, storeAt)) {
+            found.push_back(storeAt);
+        }
+        ++from;
+    }
+}

@@ -1,0 +1,40 @@
+// Turning a UTF-8 text into docview's document store, and finding that store
+// inside a built program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reserved area: seven slabs, then the end item "STOP" and twelve zeros.
+constexpr std::size_t slabSize = 30000;
+constexpr std::size_t slabCount = 7;
+constexpr std::size_t endItemSize = 16;
+constexpr std::size_t storeSize = slabSize * slabCount + endItemSize;
+
+// The viewer reaches lines and index through 16-bit offsets from the blob's
+// first byte, so the whole blob must lie within this many bytes.
+constexpr std::size_t maxBlobSize = 65536;
+
+constexpr int maxLineLength = 80;
+
+// The document's lines in code page 437, without line ends.
+using DocumentLines = std::vector<std::string>;
+
+// Reads a UTF-8 text, one line per line feed (a final line feed ends the last
+// line). Each line that breaks a rule adds one message "FILE:LINE:COLUMN:
+// what" to errors and is left out of the result.
+DocumentLines readDocument(std::string_view text, const std::string& fileName,
+                           std::vector<std::string>& errors);
+
+// The complete store for a UTF-8 text, or an empty vector when errors were
+// added (a broken line rule, or a document too large to address).
+std::vector<uint8_t> packDocument(std::string_view text, const std::string& fileName,
+                                  std::vector<std::string>& errors);
+
+// Offsets in program at which a complete store lies: a blob header that
+// fits the addressing limit, and every byte after the blob as in an empty
+// store (zeros, the slab digits, the end item).
+std::vector<std::size_t> findStores(const std::vector<uint8_t>& program);
