@@ -1,0 +1,122 @@
+// The real printer service on files, commands and devices without a printer.
+
+#include "platform/platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t notReady =
+    platform::printerTimeOut | platform::printerIoError | platform::printerOutOfPaper;
+
+class PrinterServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/docview-printer-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        unsetenv("DOCVIEW_PRINTER");
+        fs::remove_all(dir);
+    }
+
+    static void usePrinter(const std::string& name) { setenv("DOCVIEW_PRINTER", name.c_str(), 1); }
+
+    static bool print(const std::string& bytes) {
+        return platform::printerWrite(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    std::string contents(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+// Line ends and control bytes pass through untranslated.
+const std::string job = std::string("\rline\n\r\n\r\xB3\x01\f");
+
+TEST_F(PrinterServiceTest, FileIsCreatedThenAppendedToJobByJob) {
+    usePrinter((dir / "out.prn").string());
+    EXPECT_EQ(platform::printerStatus() & notReady, 0);
+    EXPECT_EQ(platform::printerInitialise() & platform::printerIoError, 0);
+    ASSERT_TRUE(print(job.substr(0, 5)));
+    ASSERT_TRUE(print(job.substr(5)));
+    EXPECT_TRUE(platform::printerEndJob());
+    ASSERT_TRUE(print("second"));
+    EXPECT_TRUE(platform::printerEndJob());
+    EXPECT_EQ(contents("out.prn"), job + "second");
+}
+
+TEST_F(PrinterServiceTest, CommandTakesTheJobOnItsInput) {
+    usePrinter("|cat > '" + (dir / "piped").string() + "'");
+    EXPECT_EQ(platform::printerStatus() & notReady, 0);
+    ASSERT_TRUE(print(job));
+    EXPECT_TRUE(platform::printerEndJob());
+    EXPECT_EQ(contents("piped"), job);
+}
+
+TEST_F(PrinterServiceTest, FailedExitStatusFailsTheJob) {
+    usePrinter("|cat > /dev/null; exit 3");
+    ASSERT_TRUE(print(job));
+    EXPECT_FALSE(platform::printerEndJob());
+    // The next job starts afresh.
+    usePrinter("|cat > /dev/null");
+    ASSERT_TRUE(print(job));
+    EXPECT_TRUE(platform::printerEndJob());
+}
+
+TEST_F(PrinterServiceTest, CommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) {
+    usePrinter("|exit 0");
+    // More than a pipe holds, so that a write meets the closed pipe.
+    const std::string big(1 << 20, 'x');
+    bool written = true;
+    for (int i = 0; i < 4 && written; ++i)
+        written = print(big);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(print("more"));
+    EXPECT_FALSE(platform::printerEndJob());
+}
+
+TEST_F(PrinterServiceTest, MissingDeviceIsNotReadyAndIsNotCreated) {
+    const std::string device = "/dev/docview-no-such-printer";
+    usePrinter(device);
+    EXPECT_NE(platform::printerStatus() & notReady, 0);
+    EXPECT_NE(platform::printerInitialise() & platform::printerIoError, 0);
+    EXPECT_FALSE(print(job));
+    EXPECT_FALSE(platform::printerEndJob());
+    EXPECT_FALSE(fs::exists(device));
+}
+
+TEST_F(PrinterServiceTest, FileInMissingFolderIsNotReady) {
+    usePrinter((dir / "no-such-folder" / "out.prn").string());
+    EXPECT_NE(platform::printerStatus() & notReady, 0);
+}
+
+TEST_F(PrinterServiceTest, DeviceWithoutPrinterStatusCountsAsReady) {
+    usePrinter("/dev/null");
+    EXPECT_EQ(platform::printerStatus() & notReady, 0);
+    ASSERT_TRUE(print(job));
+    EXPECT_TRUE(platform::printerEndJob());
+}
+
+TEST_F(PrinterServiceTest, DefaultIsTheFirstParallelPrinter) {
+    if (fs::exists("/dev/lp0"))
+        GTEST_SKIP() << "this machine has a printer device";
+    EXPECT_NE(platform::printerStatus() & notReady, 0);
+    EXPECT_FALSE(fs::exists("/dev/lp0"));
+}
+
+} // namespace

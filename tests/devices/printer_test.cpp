@@ -1,0 +1,132 @@
+#include "devices/printer.hpp"
+#include "document/document.hpp"
+#include "flow_support.hpp"
+#include "platform/virtual_platform.hpp"
+#include "virtual_screen.hpp"
+
+#include <string>
+#include <vector>
+
+namespace vp = virtualPlatform;
+
+namespace {
+
+const std::vector<std::string> lines = {"First line", "", "\xDA\xC4 box \xC4\xBF", "Last"};
+
+class PrinterTest : public VirtualScreenTest {
+  protected:
+    void SetUp() override {
+        VirtualScreenTest::SetUp();
+        useDocumentStore(store.data());
+        openDocument();
+        // A screen of distinct cells, to see that it comes back whole.
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col)
+                ScreenWindow.putCharColoured(static_cast<uint8_t>('A' + (col + row) % 26), col, row,
+                                             col % 16, row % 8);
+        before = vp::screenText();
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col)
+                beforeAttrs.push_back(vp::cellAttr(col, row));
+    }
+
+    void expectScreenUnchanged() {
+        EXPECT_EQ(vp::screenText(), before);
+        std::vector<uint8_t> attrs;
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col)
+                attrs.push_back(vp::cellAttr(col, row));
+        EXPECT_EQ(attrs, beforeAttrs);
+    }
+
+    std::vector<uint8_t> store = buildStore(lines);
+    std::string before;
+    std::vector<uint8_t> beforeAttrs;
+};
+
+// The bytes of a job that prints the first count lines.
+std::vector<uint8_t> jobBytes(size_t count) {
+    std::vector<uint8_t> bytes = {13};
+    for (size_t i = 0; i < count; ++i) {
+        bytes.insert(bytes.end(), lines[i].begin(), lines[i].end());
+        bytes.push_back(10);
+        bytes.push_back(13);
+    }
+    bytes.push_back(12);
+    return bytes;
+}
+
+TEST_F(PrinterTest, ReadyPrinterGetsEveryLineInTheByteLayout) {
+    printDocument();
+    EXPECT_EQ(vp::printerBytes(), jobBytes(lines.size()));
+    EXPECT_EQ(vp::printerInitialiseCalls(), 1);
+    EXPECT_EQ(vp::printerJobsEnded(), 1);
+    EXPECT_EQ(vp::bells(), 0);
+    expectScreenUnchanged();
+}
+
+TEST_F(PrinterTest, CtrlXStopsAfterTheLineDuringWhichItCame) {
+    vp::pushChars({24});
+    printDocument();
+    EXPECT_EQ(vp::printerBytes(), jobBytes(1));
+    EXPECT_EQ(vp::printerJobsEnded(), 1);
+    expectScreenUnchanged();
+}
+
+TEST_F(PrinterTest, OneKeyIsReadPerLineAndOtherKeysAreLost) {
+    vp::pushChars({'a', 'b', 24});
+    printDocument();
+    EXPECT_EQ(vp::printerBytes(), jobBytes(3));
+    EXPECT_EQ(vp::charsLeft(), 0u);
+}
+
+TEST_F(PrinterTest, KeysStillWaitingAfterTheJobAreLeftForTheViewer) {
+    vp::pushChars({'a', 'b', 'c', 'd', 'e', 'f'});
+    printDocument();
+    EXPECT_EQ(vp::printerBytes(), jobBytes(lines.size()));
+    EXPECT_EQ(vp::charsLeft(), 2u);
+}
+
+TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
+    const struct {
+        uint8_t status, afterReset;
+        int resets;
+    } cases[] = {
+        {0x90 | 0x01, 0x90, 0}, // time-out
+        {0x90 | 0x08, 0x90, 0}, // I/O error
+        {0x90 | 0x20, 0x90, 0}, // out of paper
+        {0x90, 0x08, 1},        // I/O error after the reset
+    };
+    for (const auto& c : cases) {
+        vp::reset();
+        resetWindowModule();
+        vp::setPrinter(c.status, c.afterReset);
+        EXPECT_EQ(printerReady(), 0);
+        EXPECT_EQ(vp::printerInitialiseCalls(), c.resets);
+        vp::setPrinter(c.status, c.afterReset);
+        printDocument();
+        EXPECT_TRUE(vp::printerBytes().empty());
+        EXPECT_EQ(vp::printerJobsEnded(), 0);
+        EXPECT_EQ(vp::bells(), 1);
+        EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+    }
+}
+
+TEST_F(PrinterTest, StatusBitsOtherThanTheThreeDoNotStopPrinting) {
+    vp::setPrinter(0x02 | 0x04 | 0x40, 0x01 | 0x20);
+    EXPECT_EQ(printerReady(), 1);
+}
+
+TEST_F(PrinterTest, JobThatFailsPartWayIsReportedAfterTheJob) {
+    for (long failsAfter : {0L, 5L, static_cast<long>(jobBytes(lines.size()).size()) - 1}) {
+        vp::reset();
+        vp::setPrinterFailsAfter(failsAfter);
+        printDocument();
+        EXPECT_EQ(vp::printerBytes().size(), static_cast<size_t>(failsAfter));
+        EXPECT_EQ(vp::printerJobsEnded(), 1);
+        EXPECT_EQ(vp::bells(), 1) << failsAfter;
+        EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+    }
+}
+
+} // namespace
