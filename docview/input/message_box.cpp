@@ -1,0 +1,26 @@
+// The timed one-line notice.
+#include "input/message_box.hpp"
+
+#include "platform/platform.hpp"
+#include "screen/text_window.hpp"
+
+#include <cstring>
+
+void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg,
+                int16_t milliseconds) {
+    const auto len = static_cast<int16_t>(std::strlen(text));
+    if (col == 0)
+        col = static_cast<int16_t>((80 - len) / 2);
+    TextWindow box(static_cast<int16_t>(col - 1), static_cast<int16_t>(row - 1), len, 1, fg, bg);
+    box.open(1);
+    box.write(text, 1, 1);
+    platform::bell();
+    if (milliseconds != 0) {
+        // The wait reads nothing, so the box is pushed to the display first.
+        platform::present();
+        platform::waitMilliseconds(milliseconds);
+    } else if (platform::readChar() == 0) {
+        platform::readChar(); // the scan code of an extended key
+    }
+    box.close();
+}
