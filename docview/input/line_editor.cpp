@@ -1,0 +1,118 @@
+// The one-line text editor field of a window. It reads keys, so it lives
+// with the keyboard input rather than with the rest of TextWindow.
+#include "input/keys.hpp"
+#include "platform/platform.hpp"
+#include "screen/screen.hpp"
+#include "screen/text_window.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* normalKeys = "\r\b\x1bS ..~";
+// F1-F6, Up, PgUp, Down and PgDn are taken only as the first key, and end
+// the editing at once.
+constexpr const char* firstExtendedKeys = ";..@HIPQGKMOS";
+constexpr const char* laterExtendedKeys = "GKMOS";
+
+constexpr int16_t maxText = 81;
+
+bool endsEditing(KeyCode key) {
+    switch (key) {
+    case key::enter:
+    case key::esc:
+    case key::up:
+    case key::pgUp:
+    case key::down:
+    case key::pgDn:
+        return true;
+    default:
+        return key >= key::f1 && key <= key::f6;
+    }
+}
+
+void removeAt(char* text, int16_t i) {
+    std::memmove(text + i, text + i + 1, std::strlen(text + i));
+}
+
+} // namespace
+
+int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t fieldWidth,
+                             int16_t padResult) {
+    platform::setCursorShape(platform::CursorShape::normal);
+    attr = makeAttr(inputFg, inputBg);
+    if (hasControlChars(text) != 0)
+        text[0] = '\0';
+
+    char work[maxText + 1];
+    std::strncpy(work, text, maxText);
+    work[maxText] = '\0';
+
+    const auto redraw = [&] { writePadded(work, col, row, fieldWidth, 0); };
+    redraw();
+    gotoXY(col, row);
+    int16_t i = 0;
+
+    KeyCode key = readKey(normalKeys, firstExtendedKeys, false);
+    while (!endsEditing(key)) {
+        const auto len = static_cast<int16_t>(std::strlen(work));
+        switch (key) {
+        case key::backspace:
+            if (i > 0) {
+                --i;
+                removeAt(work, i);
+                redraw();
+            } else {
+                platform::bell();
+            }
+            break;
+        case key::home:
+            i = 0;
+            break;
+        case key::left:
+            if (i > 0)
+                --i;
+            else
+                platform::bell();
+            break;
+        case key::right:
+            if (i < len && i < fieldWidth - 1)
+                ++i;
+            else
+                platform::bell();
+            break;
+        case key::end:
+            i = len < fieldWidth ? len : static_cast<int16_t>(fieldWidth - 1);
+            break;
+        case key::del:
+            // At the end of the text there is nothing to take away.
+            if (i < len) {
+                removeAt(work, i);
+                redraw();
+            } else {
+                platform::bell();
+            }
+            break;
+        default:
+            // Typing overwrites the character under the cursor and keeps the
+            // rest, so the field always shows the text that Enter returns.
+            work[i] = static_cast<char>(key);
+            if (i == len)
+                work[i + 1] = '\0';
+            putChar(static_cast<uint8_t>(key), 0, row);
+            if (i < fieldWidth - 1)
+                ++i;
+            break;
+        }
+        gotoXY(static_cast<int16_t>(col + i), row);
+        key = readKey(normalKeys, laterExtendedKeys, false);
+    }
+
+    if (key == key::enter)
+        std::strcpy(text, work);
+    if (padResult != 0)
+        padRight(text, fieldWidth);
+    attr = makeAttr(fg, bg);
+    platform::setCursorShape(platform::CursorShape::hidden);
+    return key == key::esc ? 0 : 1;
+}
