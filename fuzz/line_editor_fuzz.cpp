@@ -1,0 +1,38 @@
+// The line editor on arbitrary key streams: the text it hands back is never
+// longer than its field, and it reads no byte beyond its buffers.
+#include "platform/virtual_platform.hpp"
+#include "screen/text_window.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3)
+        return 0;
+    const int16_t fieldWidth = static_cast<int16_t>(data[0] % 81 + 1);
+    const int16_t padResult = data[1] & 1;
+    const size_t textLength = std::min<size_t>(data[2] % (fieldWidth + 1), size - 3);
+
+    std::vector<char> text(static_cast<size_t>(fieldWidth) + 1, '\0');
+    std::memcpy(text.data(), data + 3, textLength);
+    text[textLength] = '\0';
+
+    virtualPlatform::reset();
+    resetWindowModule();
+    for (size_t i = 3 + textLength; i < size; ++i)
+        virtualPlatform::pushChars({data[i]});
+
+    TextWindow window(0, 10, 40, 5, 0, 7);
+    try {
+        window.editLine(text.data(), 5, 2, fieldWidth, padResult);
+    } catch (const virtualPlatform::ScriptEnded&) {
+        return 0;
+    }
+    const size_t length = std::strlen(text.data());
+    if (length > static_cast<size_t>(fieldWidth))
+        __builtin_trap();
+    if (padResult && length != static_cast<size_t>(fieldWidth))
+        __builtin_trap();
+    return 0;
+}
