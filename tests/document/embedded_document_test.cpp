@@ -1,0 +1,151 @@
+// The document built into the program: its store layout and the figures the
+// viewer, search, export and printing are built around. Editing document.txt
+// so that one of them breaks makes this test fail.
+#include "document/document.hpp"
+#include "document/document_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t read32(std::size_t at) {
+    return docStore[at] | docStore[at + 1] << 8 | docStore[at + 2] << 16 |
+           static_cast<uint32_t>(docStore[at + 3]) << 24;
+}
+
+class EmbeddedDocument : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        useDocumentStore(docStore);
+        openDocument();
+        for (int16_t i = 0; i <= lastLine; ++i) {
+            lines.emplace_back(documentLine(i));
+        }
+    }
+    std::vector<std::string> lines;
+};
+
+std::string frameEdge(char left, char right) {
+    const std::string dashes(9, '\xC4');
+    return left + dashes + std::string(59, ' ') + dashes + right;
+}
+
+TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
+    EXPECT_EQ(read32(0), 10568u);
+    ASSERT_EQ(lineCount, 236);
+    EXPECT_EQ(lastLine, 235);
+    EXPECT_EQ(pageRows, 22);
+
+    // The index runs from 10568 to the blob's end at 11512, each entry just
+    // past the previous line's zero, and the line area ends where it begins.
+    uint32_t expected = 6;
+    for (int16_t i = 0; i < lineCount; ++i) {
+        const uint32_t entry = read32(10568 + 4 * i);
+        ASSERT_EQ(entry, expected) << "line " << i;
+        EXPECT_EQ(documentLine(i), reinterpret_cast<const char*>(docStore) + entry);
+        expected += static_cast<uint32_t>(lines[i].size()) + 1;
+    }
+    EXPECT_EQ(expected, 10568u);
+
+    const std::size_t blobSize = 10568 + 4 * 236;
+    ASSERT_EQ(blobSize, 11512u);
+    for (std::size_t at = blobSize; at < 210000; ++at) {
+        const uint8_t slabStart = at % 30000 == 0 ? static_cast<uint8_t>('1' + at / 30000) : 0;
+        ASSERT_EQ(docStore[at], slabStart) << "offset " << at;
+    }
+    const std::string endItem("STOP\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(docStore) + 210000, 16), endItem);
+    EXPECT_EQ(docStoreSize, 210016u);
+}
+
+TEST_F(EmbeddedDocument, TextFigures) {
+    std::size_t emptyLines = 0;
+    std::size_t longest = 0;
+    std::size_t textBytes = 0;
+    std::set<unsigned char> byteValues;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line);
+        emptyLines += line.empty();
+        longest = std::max(longest, line.size());
+        textBytes += line.size();
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << "ends in a blank";
+        for (unsigned char byte : line) {
+            byteValues.insert(byte);
+            // Box drawing belongs to the title block; the rest is printable ASCII.
+            if (i >= 13) {
+                EXPECT_TRUE(byte >= 32 && byte <= 126) << "byte " << int{byte};
+            }
+        }
+    }
+    EXPECT_EQ(emptyLines, 57u);
+    EXPECT_EQ(longest, 79u);
+    EXPECT_EQ(textBytes, 10326u);
+    EXPECT_EQ(textBytes + 2 * lines.size(), 10798u); // the size of ASCII.DOX
+    EXPECT_EQ(byteValues.size(), 83u);
+    const std::set<unsigned char> boxDrawing = {0xB3, 0xBF, 0xC0, 0xC4, 0xD9, 0xDA};
+    for (unsigned char byte : byteValues) {
+        EXPECT_TRUE(byte <= 126 || boxDrawing.count(byte)) << "byte " << int{byte};
+    }
+}
+
+TEST_F(EmbeddedDocument, TitleBlock) {
+    ASSERT_GE(lines.size(), 13u);
+    const std::string side = '\xB3' + std::string(77, ' ') + '\xB3';
+    EXPECT_EQ(lines[0], frameEdge('\xDA', '\xBF'));
+    EXPECT_EQ(lines[12], frameEdge('\xC0', '\xD9'));
+    for (int i : {1, 2, 10, 11}) {
+        EXPECT_EQ(lines[i], side) << "line " << i + 1;
+    }
+    for (int i : {4, 6, 8}) {
+        EXPECT_EQ(lines[i], "") << "line " << i + 1;
+    }
+    for (int i : {3, 5, 7, 9}) {
+        const std::string& title = lines[i];
+        const std::size_t left = title.find_first_not_of(' ');
+        ASSERT_NE(left, std::string::npos) << "line " << i + 1;
+        const std::size_t right = 79 - title.size();
+        EXPECT_LE(left > right ? left - right : right - left, 1u) << "line " << i + 1;
+    }
+}
+
+TEST_F(EmbeddedDocument, TwelveSections) {
+    auto isHeading = [](const std::string& line) {
+        if (line.size() < 4 || line.rfind("  ", 0) != 0 || line.back() != ':') {
+            return false;
+        }
+        for (char c : line.substr(2, line.size() - 3)) {
+            if (!std::isupper(static_cast<unsigned char>(c)) && c != ' ') {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_TRUE(isHeading(lines[14])) << "the first section opens right after the title";
+    int sections = 0;
+    for (std::size_t i = 13; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line);
+        if (line.empty()) {
+            continue;
+        }
+        EXPECT_EQ(line.rfind("  ", 0), 0u) << "not indented by two";
+        EXPECT_NE(line[2], ' ') << "indented by more than two";
+        if (isHeading(line)) {
+            ++sections;
+            EXPECT_EQ(lines[i - 1], "");
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_EQ(lines[i + 1], "  " + std::string(line.size() - 2, '~'));
+        }
+    }
+    EXPECT_EQ(sections, 12);
+    EXPECT_FALSE(lines.back().empty());
+}
+
+} // namespace
