@@ -1,0 +1,88 @@
+// Fixture of the viewer and search tests: the viewer's windows, its module
+// state at its start values, the embedded document or a small one, and
+// readers of the pane and the status bar.
+#pragma once
+
+#include "devices/mouse.hpp"
+#include "document/document.hpp"
+#include "document/document_store.hpp"
+#include "flow_support.hpp"
+#include "platform/virtual_platform.hpp"
+#include "screen/text_window.hpp"
+#include "viewer/program.hpp"
+#include "viewer/search.hpp"
+#include "viewer/viewer.hpp"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+inline std::string padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
+
+inline std::vector<uint8_t> rowAttrs(int row, int from = 1, int to = 80) {
+    std::vector<uint8_t> attrs;
+    for (int col = from; col <= to; ++col)
+        attrs.push_back(virtualPlatform::cellAttr(col, row));
+    return attrs;
+}
+
+inline std::string percent() {
+    return virtualPlatform::rowText(2, 77, 79);
+}
+
+// The pane shows the page from line first, yellow on blue.
+inline void expectPage(int16_t first) {
+    for (int16_t r = 0; r < pageRows; ++r) {
+        SCOPED_TRACE(testing::Message() << "page " << first << ", row " << r + 1);
+        ASSERT_EQ(virtualPlatform::rowText(4 + r), padded(documentLine(first + r)));
+        ASSERT_EQ(rowAttrs(4 + r), std::vector<uint8_t>(80, 0x1E));
+    }
+}
+
+// Lines "Line 0" and on, of lengths up to 80, each one different.
+inline std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "Line " + std::to_string(i);
+        lines.push_back(line + std::string(static_cast<size_t>(i * 7 % (81 - line.size())), '.'));
+    }
+    return lines;
+}
+
+class ViewerTest : public VirtualScreenTest {
+  protected:
+    void SetUp() override {
+        VirtualScreenTest::SetUp();
+        // The test's own records, so that no test leaks a pair of windows.
+        textPane = &pane;
+        statusBar = &bar;
+        useLines(numberedLines(236));
+        topLine = 0;
+        mouseActive = 0;
+        resetSearch();
+    }
+
+    void useDocument(const uint8_t* store) {
+        useDocumentStore(store);
+        openDocument();
+    }
+
+    // A document of these lines, kept for the rest of the test.
+    void useLines(const std::vector<std::string>& lines) {
+        store = buildStore(lines);
+        useDocument(store.data());
+    }
+
+    // Runs the viewer on these key codes until the script runs dry.
+    static void runViewerOn(std::initializer_list<int> keys) {
+        for (int k : keys)
+            virtualPlatform::pushKeyCode(k);
+        EXPECT_THROW(runViewer(), virtualPlatform::ScriptEnded);
+    }
+
+    TextWindow pane{0, 3, 80, 25, 14, 1};
+    TextWindow bar{0, 1, 80, 1, 0, 7};
+    std::vector<uint8_t> store;
+};
