@@ -58,7 +58,7 @@ class ViewerTest : public VirtualScreenTest {
         // The test's own records, so that no test leaks a pair of windows.
         textPane = &pane;
         statusBar = &bar;
-        useLines(numberedLines(236));
+        useDocument(docStore);
         topLine = 0;
         mouseActive = 0;
         resetSearch();
