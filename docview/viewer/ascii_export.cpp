@@ -39,7 +39,7 @@ bool permissionsForExport(mode_t& mode) {
     }
     if (S_ISDIR(existing.st_mode) || access(exportName, W_OK) != 0)
         return false;
-    mode = existing.st_mode & 07777;
+    mode = existing.st_mode & 0777;
     return true;
 }
 

@@ -1,0 +1,216 @@
+#include "flow_support.hpp"
+
+#include "document/document.hpp"
+#include "document/document_store.hpp"
+#include "platform/virtual_platform.hpp"
+#include "viewer/ascii_export.hpp"
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace vp = virtualPlatform;
+
+namespace {
+
+const std::string blankRow(80, ' ');
+
+std::string padded(const std::string& text) {
+    return text + std::string(80 - text.size(), ' ');
+}
+
+// The screen after a finished export: its four texts in white on black, the
+// rest blank.
+void expectCompletionScreen() {
+    const std::vector<std::pair<int, std::string>> texts = {
+        {1, "Creating ASCII DoX... All Done!"},
+        {2, "ASCII.DOX Created in current directory."},
+        {4, "[ Press any key to continue ]"},
+    };
+    for (int row = 1; row <= 25; ++row) {
+        std::string text;
+        for (const auto& [textRow, rowText] : texts)
+            if (textRow == row)
+                text = rowText;
+        EXPECT_EQ(vp::rowText(row), padded(text)) << "row " << row;
+        for (int col = 1; col <= static_cast<int>(text.size()); ++col)
+            EXPECT_EQ(vp::cellAttr(col, row), 0x0F) << "col " << col << " row " << row;
+    }
+}
+
+// The screen after a fatal error: the message at the top-left, nothing else.
+void expectOnlyMessage(const std::string& message) {
+    EXPECT_EQ(vp::rowText(1), padded(message));
+    for (int row = 2; row <= 25; ++row)
+        EXPECT_EQ(vp::rowText(row), blankRow) << "row " << row;
+    EXPECT_EQ(vp::cursorShape(), platform::CursorShape::normal);
+}
+
+class AsciiExportTest : public ScratchDirTest {
+  protected:
+    void TearDown() override {
+        useDocumentStore(docStore);
+        ScratchDirTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(AsciiExportTest, WritesTheEmbeddedDocumentLineByLine) {
+    useDocumentStore(docStore);
+    openDocument();
+    vp::pushText("x");
+
+    EXPECT_EQ(exportAscii(), 'x');
+
+    const std::string bytes = readFile("ASCII.DOX");
+    EXPECT_EQ(bytes.size(), 10798u);
+    std::string expected;
+    for (int16_t i = 0; i < lineCount; ++i)
+        expected += std::string(documentLine(i)) + "\r\n";
+    EXPECT_EQ(lineCount, 236);
+    EXPECT_TRUE(bytes == expected) << "the file differs from the document";
+    EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
+    expectCompletionScreen();
+}
+
+TEST_F(AsciiExportTest, FileHoldsExactlyTheLinesWithLineEnds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string existing; // empty: no ASCII.DOX before
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"lines, empty ones and box drawing",
+         {"first", "", "\xDA\xC4\xBF \xB3 \xC0\xD9", "last line"},
+         "",
+         "first\r\n\r\n\xDA\xC4\xBF \xB3 \xC0\xD9\r\nlast line\r\n"},
+        {"no lines", {}, "", ""},
+        {"a longer file is replaced whole", {"a", "b"}, std::string(5000, 'z'), "a\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("ASCII.DOX");
+        if (!c.existing.empty())
+            writeFile("ASCII.DOX", c.existing);
+        const std::vector<uint8_t> store = buildStore(c.lines);
+        useDocumentStore(store.data());
+        openDocument();
+        vp::reset();
+        vp::pushText(" ");
+
+        exportAscii();
+
+        EXPECT_TRUE(readFile("ASCII.DOX") == c.expected);
+        EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
+        expectCompletionScreen();
+    }
+}
+
+TEST_F(AsciiExportTest, OneKeyPressEndsTheWait) {
+    const std::vector<uint8_t> store = buildStore({"a"});
+    useDocumentStore(store.data());
+    openDocument();
+
+    // An extended key gives its first code; its scan code goes with it and
+    // is left for no later wait.
+    vp::pushKeyCode(key::f1);
+    vp::pushText("n");
+    EXPECT_EQ(exportAscii(), 0);
+    EXPECT_EQ(vp::charsLeft(), 1u);
+}
+
+TEST_F(AsciiExportTest, ReplacedFileKeepsItsPermissions) {
+    const std::vector<uint8_t> store = buildStore({"a"});
+    useDocumentStore(store.data());
+    openDocument();
+    const auto modeOf = [] { return std::filesystem::status("ASCII.DOX").permissions(); };
+
+    vp::pushText(" ");
+    const mode_t mask = umask(0022);
+    exportAscii();
+    umask(mask);
+    EXPECT_EQ(modeOf(), static_cast<std::filesystem::perms>(0644));
+
+    chmod("ASCII.DOX", 0640);
+    vp::pushText(" ");
+    exportAscii();
+    EXPECT_EQ(modeOf(), static_cast<std::filesystem::perms>(0640));
+}
+
+TEST_F(AsciiExportTest, DirectoryInTheWayIsTheCreateError) {
+    std::filesystem::create_directory("ASCII.DOX");
+    openDocument();
+    vp::pushText(" ");
+
+    expectProcessEnd([] { exportAscii(); }, 255);
+
+    expectOnlyMessage("ERROR: QOR-DOX.DAT not found!");
+    EXPECT_TRUE(std::filesystem::is_directory("ASCII.DOX"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
+    EXPECT_EQ(vp::charsLeft(), 1u);
+}
+
+TEST_F(AsciiExportTest, WhatMayNotBeWrittenIsTheCreateError) {
+    struct Case {
+        const char* name;
+        mode_t fileMode; // 0: no ASCII.DOX before
+        mode_t dirMode;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only ASCII.DOX", 0444, 0777},
+        {"a read-only directory", 0, 0555},
+        {"a read-only ASCII.DOX in a read-only directory", 0444, 0555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chmod(dir.c_str(), 0700);
+        std::filesystem::remove("ASCII.DOX");
+        if (c.fileMode != 0) {
+            writeFile("ASCII.DOX", "old export");
+            chmod("ASCII.DOX", c.fileMode);
+        }
+        chmod(dir.c_str(), c.dirMode);
+
+        const ChildRun run = runInChild(dropRoot, [] {
+            openDocument();
+            vp::pushText(" ");
+            exportAscii();
+        });
+
+        EXPECT_EQ(run.status, 255);
+        EXPECT_EQ(run.firstRow, padded("ERROR: QOR-DOX.DAT not found!"));
+        if (c.fileMode != 0) {
+            EXPECT_EQ(readFile("ASCII.DOX"), "old export");
+            EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
+        } else {
+            EXPECT_TRUE(entries().empty());
+        }
+    }
+}
+
+TEST_F(AsciiExportTest, FullDiskIsReportedAndLeavesNoPartialFile) {
+    // A file-size limit below the document's size stands for a full disk.
+    const auto smallDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const auto run = [] {
+        openDocument();
+        vp::pushText(" ");
+        exportAscii();
+    };
+
+    ChildRun result = runInChild(smallDisk, run);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.firstRow, padded("ERROR: ASCII.DOX could not be written!"));
+    EXPECT_TRUE(entries().empty());
+
+    writeFile("ASCII.DOX", "the previous export");
+    result = runInChild(smallDisk, run);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(readFile("ASCII.DOX"), "the previous export");
+    EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
+}

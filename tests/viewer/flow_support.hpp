@@ -1,0 +1,144 @@
+// Helpers for the tests of the run, the start menu and the export: a scratch
+// current directory, a small document store, files and forked runs.
+#pragma once
+
+#include "platform/virtual_platform.hpp"
+#include "viewer/program.hpp"
+#include "virtual_screen.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// The run allocates the two long-lived windows; a test that runs it again
+// frees them first.
+inline void freeWindows() {
+    delete textPane;
+    delete statusBar;
+    textPane = nullptr;
+    statusBar = nullptr;
+}
+
+// Each test runs in a fresh, empty current directory, since the export writes
+// ASCII.DOX there.
+class ScratchDirTest : public VirtualScreenTest {
+  protected:
+    void SetUp() override {
+        VirtualScreenTest::SetUp();
+        previous = std::filesystem::current_path();
+        char name[] = "/tmp/docview-flow-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        freeWindows();
+        std::filesystem::current_path(previous);
+        chmod(dir.c_str(), 0700);
+        std::filesystem::remove_all(dir);
+    }
+
+    // The names in the scratch directory.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    std::filesystem::path previous;
+    std::filesystem::path dir;
+};
+
+inline std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A document blob: header, the lines each ended by a zero byte, line index.
+inline std::vector<uint8_t> buildStore(const std::vector<std::string>& lines) {
+    std::vector<uint8_t> blob(6);
+    std::vector<uint32_t> index;
+    for (const std::string& line : lines) {
+        index.push_back(static_cast<uint32_t>(blob.size()));
+        blob.insert(blob.end(), line.begin(), line.end());
+        blob.push_back(0);
+    }
+    const auto put = [&blob](size_t at, uint32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            blob[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    };
+    const size_t indexOffset = blob.size();
+    blob.resize(indexOffset + 4 * index.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        put(indexOffset + 4 * i, index[i], 4);
+    put(0, static_cast<uint32_t>(indexOffset), 4);
+    put(4, static_cast<uint32_t>(lines.size()), 2);
+    return blob;
+}
+
+// What a forked run left: how the process ended (-1: the body returned) and
+// the screen's first row.
+struct ChildRun {
+    int status;
+    std::string firstRow;
+};
+
+// Runs body in a child process, so that process-wide limits and identities
+// set by prepare stay there.
+inline ChildRun runInChild(const std::function<void()>& prepare,
+                           const std::function<void()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {-2, ""};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        int status = -1;
+        prepare();
+        try {
+            body();
+        } catch (const virtualPlatform::ProcessEnded& ended) {
+            status = ended.status;
+        } catch (...) {
+            status = -3;
+        }
+        const std::string report = std::to_string(status) + "\n" + virtualPlatform::rowText(1);
+        if (write(channel[1], report.data(), report.size()) < 0)
+            _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    close(channel[0]);
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    const size_t lineEnd = report.find('\n');
+    if (lineEnd == std::string::npos)
+        return {-2, ""};
+    return {std::stoi(report.substr(0, lineEnd)), report.substr(lineEnd + 1)};
+}
+
+// Runs as an ordinary user from here on, so that permissions count (root may
+// write anywhere).
+inline void dropRoot() {
+    if (geteuid() != 0)
+        return;
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(1);
+}
