@@ -1,3 +1,4 @@
+#include "image_walk.hpp"
 #include "images/crunched_screen.hpp"
 #include "platform/virtual_platform.hpp"
 
@@ -9,19 +10,6 @@
 namespace vp = virtualPlatform;
 
 namespace {
-
-// What the screen holds before decoding, so that every cell an image
-// touches shows up as changed.
-constexpr uint8_t oldChar = 0x01;
-constexpr uint8_t oldAttr = 0xEE;
-
-void fillScreen() {
-    uint8_t* cells = platform::screenBuffer();
-    for (int i = 0; i < platform::screenCells; ++i) {
-        cells[2 * i] = oldChar;
-        cells[2 * i + 1] = oldAttr;
-    }
-}
 
 // count cells from first (a linear cell index) on hold ch in attr.
 struct Span {
