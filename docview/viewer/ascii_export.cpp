@@ -32,10 +32,12 @@ struct PendingExport {
 bool permissionsForExport(mode_t& mode) {
     struct stat existing;
     if (stat(exportName, &existing) != 0) {
+        if (errno != ENOENT)
+            return false;
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
-        return errno == ENOENT;
+        return true;
     }
     if (S_ISDIR(existing.st_mode) || access(exportName, W_OK) != 0)
         return false;
@@ -99,7 +101,7 @@ void writeMessage(const char* text, int16_t col, int16_t row) {
 } // namespace
 
 KeyCode exportAscii() {
-    PendingExport pending;
+    PendingExport pending{};
     const bool created = createExport(pending);
     platform::clearScreen();
     if (!created)
