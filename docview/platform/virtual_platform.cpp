@@ -56,9 +56,13 @@ namespace platform {
 
 void start() {}
 
-void endProcess(int status) { throw virtualPlatform::ProcessEnded{status}; }
+void endProcess(int status) {
+    throw virtualPlatform::ProcessEnded{status};
+}
 
-uint8_t* screenBuffer() { return state().cells; }
+uint8_t* screenBuffer() {
+    return state().cells;
+}
 
 void placeCursor(int col, int row) {
     if (!onScreen(col, row))
@@ -67,7 +71,9 @@ void placeCursor(int col, int row) {
     state().cursorRow = row;
 }
 
-void setCursorShape(CursorShape shape) { state().cursorShape = shape; }
+void setCursorShape(CursorShape shape) {
+    state().cursorShape = shape;
+}
 
 void present() {}
 
@@ -83,7 +89,9 @@ void setTextBackground(int bg) {
     state().attribute = static_cast<uint8_t>((state().attribute & 0x8F) | ((bg & 0x07) << 4));
 }
 
-void setTextAttribute(uint8_t attr) { state().attribute = attr; }
+void setTextAttribute(uint8_t attr) {
+    state().attribute = attr;
+}
 
 void clearScreen() {
     const Region& r = state().region;
@@ -122,9 +130,13 @@ void moveBlock(int left, int top, int right, int bottom, int destLeft, int destT
                     static_cast<size_t>(width * 2));
 }
 
-void bell() { ++state().bells; }
+void bell() {
+    ++state().bells;
+}
 
-void waitMilliseconds(int milliseconds) { state().elapsed += milliseconds; }
+void waitMilliseconds(int milliseconds) {
+    state().elapsed += milliseconds;
+}
 
 int readChar() {
     State& s = state();
@@ -135,7 +147,9 @@ int readChar() {
     return c;
 }
 
-bool keyWaiting() { return !state().chars.empty(); }
+bool keyWaiting() {
+    return !state().chars.empty();
+}
 
 void waitForInput() {
     State& s = state();
@@ -144,7 +158,9 @@ void waitForInput() {
         throw virtualPlatform::ScriptEnded{};
 }
 
-bool mouseDriverInstalled() { return state().mouseInstalled; }
+bool mouseDriverInstalled() {
+    return state().mouseInstalled;
+}
 
 int16_t mouseReset() {
     ++state().mouseCalls;
@@ -166,7 +182,9 @@ void mouseSetSensitivity(int16_t horizontal, int16_t vertical, int16_t threshold
     state().sensitivity.push_back({horizontal, vertical, threshold});
 }
 
-uint8_t printerStatus() { return state().printerStatus; }
+uint8_t printerStatus() {
+    return state().printerStatus;
+}
 
 uint8_t printerInitialise() {
     ++state().printerInits;
@@ -195,7 +213,9 @@ bool printerEndJob() {
     return ok;
 }
 
-long long calendarSeconds() { return state().seconds; }
+long long calendarSeconds() {
+    return state().seconds;
+}
 
 } // namespace platform
 
@@ -234,35 +254,55 @@ void pushKeyCode(int keyCode) {
         state().chars.push_back(keyCode);
 }
 
-void pushMouse(int16_t verticalCount) { state().mouse.push_back(verticalCount); }
+void pushMouse(int16_t verticalCount) {
+    state().mouse.push_back(verticalCount);
+}
 
-size_t charsLeft() { return state().chars.size(); }
+size_t charsLeft() {
+    return state().chars.size();
+}
 
 void setMouseDriver(bool installed, int16_t resetStatus) {
     state().mouseInstalled = installed;
     state().mouseResetStatus = resetStatus;
 }
 
-int mouseCalls() { return state().mouseCalls; }
+int mouseCalls() {
+    return state().mouseCalls;
+}
 
-std::vector<Sensitivity>& sensitivityCalls() { return state().sensitivity; }
+std::vector<Sensitivity>& sensitivityCalls() {
+    return state().sensitivity;
+}
 
 void setPrinter(uint8_t status, uint8_t statusAfterInitialise) {
     state().printerStatus = status;
     state().printerStatusAfterInit = statusAfterInitialise;
 }
 
-void setPrinterFailsAfter(long bytes) { state().printerFailsAfter = bytes; }
+void setPrinterFailsAfter(long bytes) {
+    state().printerFailsAfter = bytes;
+}
 
-std::vector<uint8_t>& printerBytes() { return state().printed; }
+std::vector<uint8_t>& printerBytes() {
+    return state().printed;
+}
 
-int printerInitialiseCalls() { return state().printerInits; }
+int printerInitialiseCalls() {
+    return state().printerInits;
+}
 
-int printerJobsEnded() { return state().printerJobs; }
+int printerJobsEnded() {
+    return state().printerJobs;
+}
 
-uint8_t cellChar(int col, int row) { return cellAt(col, row)[0]; }
+uint8_t cellChar(int col, int row) {
+    return cellAt(col, row)[0];
+}
 
-uint8_t cellAttr(int col, int row) { return cellAt(col, row)[1]; }
+uint8_t cellAttr(int col, int row) {
+    return cellAt(col, row)[1];
+}
 
 std::string rowText(int row, int from, int to) {
     std::string text;
@@ -283,13 +323,29 @@ std::string screenText() {
     return text;
 }
 
-int cursorCol() { return state().cursorCol; }
-int cursorRow() { return state().cursorRow; }
-platform::CursorShape cursorShape() { return state().cursorShape; }
-uint8_t textAttribute() { return state().attribute; }
-int bells() { return state().bells; }
-long long elapsedMilliseconds() { return state().elapsed; }
-int waitsForInput() { return state().inputWaits; }
-void setCalendarSeconds(long long seconds) { state().seconds = seconds; }
+int cursorCol() {
+    return state().cursorCol;
+}
+int cursorRow() {
+    return state().cursorRow;
+}
+platform::CursorShape cursorShape() {
+    return state().cursorShape;
+}
+uint8_t textAttribute() {
+    return state().attribute;
+}
+int bells() {
+    return state().bells;
+}
+long long elapsedMilliseconds() {
+    return state().elapsed;
+}
+int waitsForInput() {
+    return state().inputWaits;
+}
+void setCalendarSeconds(long long seconds) {
+    state().seconds = seconds;
+}
 
 } // namespace virtualPlatform

@@ -12,7 +12,9 @@ uint16_t makeAttr(int16_t fg, int16_t bg) {
 
 namespace {
 
-bool onScreen(int16_t index) { return index >= 0 && index < platform::screenCells; }
+bool onScreen(int16_t index) {
+    return index >= 0 && index < platform::screenCells;
+}
 
 } // namespace
 
@@ -33,7 +35,9 @@ void setCellAttr(int16_t index, uint8_t attr) {
         platform::screenBuffer()[2 * index + 1] = attr;
 }
 
-uint8_t cellChar(int16_t index) { return onScreen(index) ? platform::screenBuffer()[2 * index] : 0; }
+uint8_t cellChar(int16_t index) {
+    return onScreen(index) ? platform::screenBuffer()[2 * index] : 0;
+}
 
 uint8_t cellAttr(int16_t index) {
     return onScreen(index) ? platform::screenBuffer()[2 * index + 1] : 0;

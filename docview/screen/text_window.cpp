@@ -9,8 +9,7 @@ uint8_t fillChar = 0xB0;
 int16_t inputFg = 14;
 int16_t inputBg = 4;
 
-TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg,
-                       int16_t bg)
+TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg)
     : width(width), height(height) {
     // Centring leaves equal margins; an odd spare column goes to the right.
     if (x == 0 && y != 0)

@@ -23,9 +23,7 @@ TEST(MakeAttr, ForegroundOrBackgroundShifted) {
 }
 
 TEST(TextWindowConstructor, CentresWhenXIsZeroAndYIsNot) {
-    const struct {
-        int16_t width, x;
-    } cases[] = {{40, 20}, {39, 20}, {22, 29}, {79, 1}, {80, 0}};
+    const struct { int16_t width, x; } cases[] = {{40, 20}, {39, 20}, {22, 29}, {79, 1}, {80, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(TextWindow(0, 5, c.width, 1, 0, 7).x, c.x) << "width " << c.width;
 
