@@ -1,0 +1,274 @@
+#include "viewer_fixture.hpp"
+
+#include <cstring>
+#include <set>
+
+namespace vp = virtualPlatform;
+
+namespace {
+
+// The dialog: x 20, y 10, so window column c is screen column 20 + c and
+// window row r is screen row 10 + r.
+constexpr int fieldRow = 12;
+constexpr int toggleRow = 15;
+
+void expectToggle(bool sensitive) {
+    EXPECT_EQ(vp::rowText(toggleRow, 36, 38), sensitive ? "YES" : "yes");
+    EXPECT_EQ(vp::rowText(toggleRow, 41, 42), sensitive ? "no" : "NO");
+    EXPECT_EQ(rowAttrs(toggleRow, 36, 38), std::vector<uint8_t>(3, sensitive ? 0x1E : 0x70));
+    EXPECT_EQ(rowAttrs(toggleRow, 41, 42), std::vector<uint8_t>(2, sensitive ? 0x70 : 0x1E));
+}
+
+void expectField(const std::string& text) {
+    EXPECT_EQ(vp::rowText(fieldRow, 25, 56), text + std::string(32 - text.size(), '\xB0'));
+    EXPECT_EQ(rowAttrs(fieldRow, 25, 56), std::vector<uint8_t>(32, 0x1E));
+}
+
+// The pane row shows matches (background red) exactly on these columns.
+void expectMarks(int row, const std::set<int>& columns) {
+    std::vector<uint8_t> expected;
+    for (int col = 1; col <= 80; ++col)
+        expected.push_back(columns.count(col) ? 0x4E : 0x1E);
+    EXPECT_EQ(rowAttrs(row), expected) << "row " << row;
+}
+
+std::set<int> span(int from, int to) {
+    std::set<int> columns;
+    for (int col = from; col <= to; ++col)
+        columns.insert(col);
+    return columns;
+}
+
+// Types the text into the field and accepts the case setting as it stands.
+void enterSearch(const std::string& text) {
+    vp::pushText(text);
+    vp::pushChars({key::enter, key::enter});
+}
+
+TEST_F(ViewerTest, FirstDialogShowsEmptyFieldAndCaseOff) {
+    EXPECT_THROW(askSearchText(), vp::ScriptEnded);
+    EXPECT_EQ(vp::rowText(10, 21, 60), std::string(40, '\xDF'));
+    EXPECT_EQ(vp::rowText(16, 21, 60), std::string(40, '\xDC'));
+    EXPECT_EQ(vp::rowText(11, 21, 60), "    Enter text string to search for:    ");
+    EXPECT_EQ(vp::rowText(14, 21, 60),
+              std::string(9, ' ') + "Case-sensitive search?" + std::string(9, ' '));
+    EXPECT_EQ(rowAttrs(11, 21, 60), std::vector<uint8_t>(40, 0x70));
+    expectField("");
+    expectToggle(false);
+    EXPECT_EQ(inputBg, 1);
+    EXPECT_EQ(inputFg, 14);
+}
+
+TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
+    useLines({"a ship", "no match"});
+    // Case on at the question, Esc on the shown page, then a new search.
+    runViewerOn({key::f1, 's', 'h', 'i', 'p', key::enter, 'y', key::enter, key::esc, key::f1});
+    EXPECT_EQ(caseSensitive, 1);
+    EXPECT_STREQ(searchPattern, "ship");
+    expectField("ship");
+    expectToggle(true);
+}
+
+TEST_F(ViewerTest, EscInTheFieldRestoresTheScreen) {
+    runViewerOn({key::pgDn});
+    const std::string before = vp::screenText();
+    std::vector<std::vector<uint8_t>> attrs;
+    for (int row = 1; row <= 25; ++row)
+        attrs.push_back(rowAttrs(row));
+
+    vp::pushText("abc");
+    vp::pushChars({key::esc});
+    runSearch();
+    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(vp::screenText(), before);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(rowAttrs(row), attrs[row - 1]) << "row " << row;
+    EXPECT_STREQ(searchText, "");
+}
+
+TEST_F(ViewerTest, TextWithoutVisibleCharacterIsRefusedSilently) {
+    for (const std::string text : {"", "   "}) {
+        SCOPED_TRACE("\"" + text + "\"");
+        vp::pushText(text);
+        vp::pushChars({key::enter, key::esc}); // Esc back in the field
+        EXPECT_FALSE(askSearchText());
+        EXPECT_EQ(vp::charsLeft(), 0u);
+        EXPECT_EQ(vp::bells(), 0);
+        EXPECT_STREQ(searchText, text.c_str());
+    }
+}
+
+TEST_F(ViewerTest, NavigationKeyAsFirstKeyKeepsTheLastText) {
+    // No text yet: back to the field, where Esc leaves.
+    vp::pushKeyCode(key::f1);
+    vp::pushChars({key::esc});
+    EXPECT_FALSE(askSearchText());
+    EXPECT_EQ(vp::charsLeft(), 0u);
+
+    std::strcpy(searchText, "ship");
+    for (int first : {int{key::f1}, int{key::down}, int{key::pgUp}, 164 /* F6 */}) {
+        vp::pushKeyCode(first);
+        vp::pushChars({key::enter});
+        EXPECT_TRUE(askSearchText()) << first;
+        EXPECT_STREQ(searchPattern, "SHIP");
+    }
+}
+
+TEST_F(ViewerTest, CaseQuestionFlipsOnEveryCharacter) {
+    const struct {
+        std::vector<int> chars;
+        bool accepted;
+        int16_t sensitive;
+    } cases[] = {
+        {{'y', key::enter}, true, 1},          {{'y', 'y', key::enter}, true, 0},
+        {{'n', key::enter}, true, 1},   // any key flips, whatever its letter
+        {{0, 72, key::enter}, true, 0}, // an extended key flips twice
+        {{'y', key::esc, key::esc}, false, 1},
+    };
+    for (const auto& c : cases) {
+        resetSearch();
+        vp::pushText("ship");
+        vp::pushChars({key::enter});
+        for (int ch : c.chars)
+            vp::pushChars({ch});
+        EXPECT_EQ(askSearchText(), c.accepted);
+        EXPECT_EQ(caseSensitive, c.sensitive);
+        EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden);
+        EXPECT_EQ(vp::charsLeft(), 0u);
+    }
+}
+
+TEST_F(ViewerTest, ToggleIsRedrawnAfterEachKey) {
+    vp::pushText("ship");
+    vp::pushChars({key::enter, 'y'});
+    EXPECT_THROW(askSearchText(), vp::ScriptEnded);
+    expectToggle(true);
+    EXPECT_EQ(vp::cursorShape(), platform::CursorShape::normal);
+    EXPECT_EQ(vp::cursorCol(), 43);
+    EXPECT_EQ(vp::cursorRow(), toggleRow);
+}
+
+TEST_F(ViewerTest, MatchesAreMarkedByCaseAndNeverOverlap) {
+    useLines({"ship", "SHIP", "Ship", "a ship", "shIp and ship", "AAAA", "AAA"});
+    const struct {
+        const char* text;
+        int16_t sensitive;
+        std::vector<std::set<int>> marks; // pane rows 1 to 7
+    } cases[] = {
+        {"ship", 0, {span(1, 4), span(1, 4), span(1, 4), span(3, 6), {1, 2, 3, 4, 10, 11, 12, 13}}},
+        {"ship", 1, {span(1, 4), {}, {}, span(3, 6), span(10, 13)}},
+        {" ship", 0, {{}, {}, {}, span(2, 6), span(9, 13)}},
+        {"aa", 0, {{}, {}, {}, {}, {}, span(1, 4), span(1, 2)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" case " << c.sensitive);
+        resetSearch(); // an empty field to type into
+        caseSensitive = c.sensitive;
+        enterSearch(c.text);
+        vp::pushKeyCode(key::esc);
+        runSearch();
+        EXPECT_EQ(topLine, 0);
+        for (int row = 1; row <= 7; ++row)
+            expectMarks(3 + row, row <= static_cast<int>(c.marks.size()) ? c.marks[row - 1]
+                                                                         : std::set<int>{});
+    }
+}
+
+// Line numbers of the document with the word "needle".
+std::vector<std::string> needlesAt(std::initializer_list<int> at) {
+    std::vector<std::string> lines = numberedLines(236);
+    for (int i : at)
+        lines[static_cast<size_t>(i)] = "a needle in line " + std::to_string(i);
+    return lines;
+}
+
+TEST_F(ViewerTest, SearchWalksForwardOverPagesWithMatches) {
+    useLines(needlesAt({5, 50, 216}));
+    // Line 216 lies on both of the last two pages.
+    const int16_t shown[] = {0, 44, 198, 214};
+    for (int spaces = 0; spaces <= 4; ++spaces) {
+        SCOPED_TRACE(testing::Message() << spaces << " x Space");
+        vp::reset();
+        resetSearch();
+        topLine = 0;
+        drawPage(0);
+        enterSearch("needle");
+        for (int i = 0; i < spaces; ++i)
+            vp::pushChars({' '});
+        if (spaces < 4) {
+            EXPECT_THROW(runSearch(), vp::ScriptEnded);
+            EXPECT_EQ(vp::rowText(4), padded(documentLine(shown[spaces])));
+            EXPECT_EQ(vp::elapsedMilliseconds(), 0);
+        } else {
+            runSearch();
+            EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+            EXPECT_EQ(vp::bells(), 1);
+            EXPECT_EQ(vp::rowText(4), padded(documentLine(214))); // the last page shown
+        }
+        EXPECT_EQ(topLine, 0);
+    }
+}
+
+TEST_F(ViewerTest, EscOnAShownPageStopsThereAndOtherInputIsIgnored) {
+    useLines(needlesAt({200}));
+    mouseActive = 1;
+    vp::pushMouse(7);
+    enterSearch("needle");
+    vp::pushChars({'x', key::enter});
+    vp::pushKeyCode(key::f2);
+    vp::pushKeyCode(key::esc);
+    runSearch();
+    EXPECT_EQ(topLine, 198);
+    EXPECT_EQ(vp::mouseCalls(), 0);
+    EXPECT_EQ(vp::printerJobsEnded(), 0);
+    expectMarks(3 + 3, span(3, 8));
+}
+
+TEST_F(ViewerTest, SearchFromTheLastPageLooksAtItTwice) {
+    useLines(needlesAt({230}));
+    topLine = 214;
+    enterSearch("needle");
+    vp::pushChars({' '});
+    EXPECT_THROW(runSearch(), vp::ScriptEnded); // waiting on the second showing
+    EXPECT_EQ(vp::rowText(4), padded(documentLine(214)));
+
+    resetSearch();
+    enterSearch("needle");
+    vp::pushChars({' ', ' '});
+    runSearch();
+    EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+    EXPECT_EQ(topLine, 214);
+}
+
+TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
+    runViewerOn({key::pgDn});
+    const std::string paneBefore = vp::screenText().substr(3 * 81);
+    enterSearch("no such text anywhere");
+    runSearch();
+    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(vp::screenText().substr(3 * 81), paneBefore);
+    EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+    EXPECT_EQ(vp::bells(), 1);
+
+    EXPECT_EQ(vp::rowText(2), " [ SEARCH MODE ]           \xB3 Find Again Space bar \xB3"
+                              "              End Search ESC ");
+    std::vector<uint8_t> attrs(80, 0x70);
+    for (auto [from, to] : {std::pair{2, 16}, {41, 49}, {77, 80}})
+        for (int col = from; col <= to; ++col)
+            attrs[col - 1] = 0x74;
+    EXPECT_EQ(rowAttrs(2), attrs);
+}
+
+TEST_F(ViewerTest, ViewerTakesTheFoundPageWithoutMarks) {
+    useLines(needlesAt({100}));
+    vp::pushKeyCode(key::f1);
+    enterSearch("needle");
+    vp::pushKeyCode(key::esc);
+    runViewerOn({});
+    EXPECT_EQ(topLine, 88);
+    expectPage(88);
+    EXPECT_EQ(vp::rowText(2, 1, 6), " Quit ");
+    EXPECT_EQ(percent(), " 46");
+}
+
+} // namespace
