@@ -150,6 +150,9 @@ TEST_F(DocpackCli, FileFaultsAreNamed) {
     Outcome run = docpack({"missing.txt", "-o", "doc.store"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("cannot read missing.txt"), std::string::npos) << run.output;
+    run = docpack({".", "-o", "doc.store"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot read .: Is a directory"), std::string::npos) << run.output;
 
     writeText(folder / "doc.txt", "text\n");
     run = docpack({"doc.txt", "-o", "no/such/folder/doc.store"});

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -67,13 +65,26 @@ void complain(const std::string& message) {
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                               std::istreambuf_iterator<char>()};
-    if (!file.is_open() || file.bad()) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
         complain("cannot read " + path + ": " + std::strerror(errno));
         return std::nullopt;
     }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    ssize_t count = 0;
+    while ((count = read(fd, buffer, sizeof buffer)) != 0) {
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            complain("cannot read " + path + ": " + std::strerror(errno));
+            close(fd);
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    }
+    close(fd);
     return bytes;
 }
 
