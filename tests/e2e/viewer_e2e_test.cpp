@@ -1,0 +1,204 @@
+// The viewer in a terminal: keys and the mouse wheel as the terminal sends
+// them, search marks, printing into a file.
+#include "harness/pty_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        char name[] = "/tmp/docview-viewer-e2e-XXXXXX";
+        if (mkdtemp(name) != nullptr)
+            path = name;
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// A docview session that has gone from the start menu into the viewer.
+class ViewerSession {
+  public:
+    explicit ViewerSession(e2e::SessionOptions options = {}) : run(DOCVIEW_PATH, withDir(options)) {
+        if (!run.waitForText("Use our own viewer"))
+            return;
+        run.send(e2e::keys::enter);
+        started = run.waitForText("% Read") && run.waitQuiet();
+    }
+
+    void press(std::string_view bytes) {
+        run.send(bytes);
+        run.waitQuiet();
+    }
+
+    // The read percentage, columns 77 to 79 of row 2.
+    std::string percent() const {
+        std::string text;
+        for (int col = 77; col <= 79; ++col)
+            text += run.cell(col, 2).glyph;
+        return text;
+    }
+
+    std::string paneRow(int paneRow) const { return run.rowText(3 + paneRow); }
+
+    ScratchDir dir;
+    e2e::PtySession run;
+    bool started = false;
+
+  private:
+    e2e::SessionOptions withDir(e2e::SessionOptions options) {
+        options.workingDirectory = dir.path.string();
+        return options;
+    }
+};
+
+std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ViewerEndToEnd, KeysScrollByLineByPageAndToTheEnds) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    EXPECT_EQ(v.percent(), "  9");
+    const e2e::Cell paneCell = v.run.cell(1, 10);
+    EXPECT_EQ(paneCell.fg, 14);
+    EXPECT_EQ(paneCell.bg, 1);
+
+    const std::string second = v.paneRow(2);
+    const std::string last = v.paneRow(22);
+    v.press(e2e::keys::down);
+    EXPECT_EQ(v.paneRow(1), second);
+    EXPECT_EQ(v.paneRow(21), last);
+    v.press(e2e::keys::up);
+    EXPECT_EQ(v.paneRow(2), second);
+    EXPECT_EQ(v.paneRow(22), last);
+
+    const std::string firstPage = v.run.screenText();
+    v.press(e2e::keys::pageDown);
+    EXPECT_EQ(v.percent(), " 18");
+    v.press(e2e::keys::end);
+    EXPECT_EQ(v.percent(), "100");
+    v.press(e2e::keys::pageDown); // nothing past the last page
+    EXPECT_EQ(v.percent(), "100");
+    v.press(e2e::keys::pageUp);
+    EXPECT_EQ(v.percent(), " 91"); // from line 192: 213 of 235
+    v.press(e2e::keys::home);
+    EXPECT_EQ(v.run.screenText(), firstPage);
+}
+
+TEST(ViewerEndToEnd, MouseWheelScrollsOneLinePerReport) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    const std::string second = v.paneRow(2);
+    const std::string third = v.paneRow(3);
+    v.press(e2e::wheelDown(40, 12));
+    EXPECT_EQ(v.paneRow(1), second);
+    v.press(e2e::wheelDown(40, 12));
+    EXPECT_EQ(v.paneRow(1), third);
+    v.press(e2e::wheelUp(40, 12));
+    v.press(e2e::wheelUp(40, 12));
+    EXPECT_EQ(v.paneRow(2), second);
+    v.press(e2e::wheelUp(40, 12)); // at the top already
+    EXPECT_EQ(v.paneRow(2), second);
+    EXPECT_EQ(v.percent(), "  9");
+}
+
+// Searches for a word of the first page: that page is shown with every
+// occurrence on a red background, and Esc brings the normal page back.
+TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    std::string word;
+    for (int row = 1; row <= 22 && word.empty(); ++row) {
+        const std::string text = v.paneRow(row);
+        for (size_t at = 0; at + 6 <= text.size() && word.empty(); ++at) {
+            const std::string candidate = text.substr(at, 6);
+            if (std::all_of(candidate.begin(), candidate.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                }))
+                word = candidate;
+        }
+    }
+    ASSERT_FALSE(word.empty()) << v.run.screenText();
+
+    v.press(e2e::keys::f1);
+    ASSERT_NE(v.run.screenText().find("Enter text string to search for:"), std::string::npos)
+        << v.run.screenText();
+    v.press(word);
+    v.press(e2e::keys::enter);
+    v.press(e2e::keys::enter);
+    ASSERT_NE(v.run.rowText(2).find("[ SEARCH MODE ]"), std::string::npos) << v.run.screenText();
+
+    int marked = 0;
+    for (int row = 4; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            const e2e::Cell cell = v.run.cell(col, row);
+            if (cell.bg != 4)
+                continue;
+            ++marked;
+            EXPECT_EQ(cell.fg, 14);
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(cell.glyph[0])))
+                << "col " << col << " row " << row;
+        }
+    EXPECT_GE(marked, static_cast<int>(word.size()));
+    EXPECT_EQ(marked % word.size(), 0u);
+
+    v.press(e2e::keys::escape);
+    EXPECT_NE(v.run.rowText(2).find("% Read"), std::string::npos) << v.run.screenText();
+    for (int row = 4; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            ASSERT_EQ(v.run.cell(col, row).bg, 1) << "col " << col << " row " << row;
+}
+
+TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
+    ScratchDir out;
+    const std::filesystem::path printed = out.path / "job.prn";
+    ViewerSession v({.environment = {{"DOCVIEW_PRINTER", printed.string()}}});
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    const std::string before = v.run.screenText();
+
+    v.press(e2e::keys::f2);
+    const std::string job = fileContents(printed);
+    ASSERT_GE(job.size(), 2u);
+    EXPECT_EQ(job.front(), '\r');
+    EXPECT_EQ(job.back(), '\f');
+    // One carriage return to start, then a line feed and a carriage return
+    // for each line: a translated line end would add carriage returns.
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\n'), 236);
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\r'), 237);
+    EXPECT_EQ(static_cast<uint8_t>(job[1]), 0xDA) << "code page 437 bytes pass unchanged";
+    EXPECT_EQ(v.run.screenText(), before);
+
+    v.press(e2e::keys::f2); // a second job is appended
+    EXPECT_EQ(fileContents(printed), job + job);
+}
+
+TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
+    ViewerSession v({.environment = {{"DOCVIEW_PRINTER", "/dev/docview-no-such-printer"}}});
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.run.send(e2e::keys::f2);
+    EXPECT_TRUE(v.run.waitForText("Printer not ready!")) << v.run.screenText();
+    // Shown for a second and a half, then the page comes back.
+    const auto limit = std::chrono::steady_clock::now() + 4s;
+    while (v.run.screenText().find("Printer not ready!") != std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        v.run.waitQuiet(100ms, 500ms);
+    EXPECT_EQ(v.run.screenText().find("Printer not ready!"), std::string::npos)
+        << v.run.screenText();
+    EXPECT_EQ(v.percent(), "  9");
+}
+
+} // namespace
