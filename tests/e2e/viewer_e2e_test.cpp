@@ -64,6 +64,12 @@ class ViewerSession {
     }
 };
 
+e2e::SessionOptions withPrinter(const std::string& printer) {
+    e2e::SessionOptions options;
+    options.environment = {{"DOCVIEW_PRINTER", printer}};
+    return options;
+}
+
 std::string fileContents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -166,7 +172,7 @@ TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
 TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
-    ViewerSession v({.environment = {{"DOCVIEW_PRINTER", printed.string()}}});
+    ViewerSession v(withPrinter(printed.string()));
     ASSERT_TRUE(v.started) << v.run.screenText();
     const std::string before = v.run.screenText();
 
@@ -187,7 +193,7 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
 }
 
 TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
-    ViewerSession v({.environment = {{"DOCVIEW_PRINTER", "/dev/docview-no-such-printer"}}});
+    ViewerSession v(withPrinter("/dev/docview-no-such-printer"));
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.run.send(e2e::keys::f2);
     EXPECT_TRUE(v.run.waitForText("Printer not ready!")) << v.run.screenText();
