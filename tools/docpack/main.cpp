@@ -97,20 +97,22 @@ bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
         complain("cannot create a file next to " + path + ": " + std::strerror(errno));
         return false;
     }
-    bool written = fchmod(fd, mode) == 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno != EINTR) {
-            written = false;
+        if (count >= 0) {
+            done += static_cast<std::size_t>(count);
+        } else if (errno != EINTR) {
+            error = errno;
         }
-        done += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
-    const int writeError = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
     }
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = written ? errno : writeError;
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         unlink(temporary.c_str());
         complain("cannot write " + path + ": " + std::strerror(error));
         return false;
