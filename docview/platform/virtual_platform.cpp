@@ -1,5 +1,7 @@
 #include "virtual_platform.hpp"
 
+#include "console.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,18 +9,10 @@
 
 namespace {
 
-struct Region {
-    int left, top, right, bottom;
-};
-
 struct State {
     // Heap-allocated at its exact size so that AddressSanitizer catches any
     // write past the last cell.
-    uint8_t* cells = new uint8_t[platform::screenCells * 2]();
-    Region region{1, 1, platform::screenColumns, platform::screenRows};
-    uint8_t attribute = 0x07;
-    int cursorCol = 1, cursorRow = 1;
-    platform::CursorShape cursorShape = platform::CursorShape::normal;
+    console::Console console{new uint8_t[platform::screenCells * 2]()};
     std::deque<int> chars;
     std::deque<int16_t> mouse;
     bool mouseInstalled = false;
@@ -42,12 +36,12 @@ State& state() {
     return s;
 }
 
-uint8_t* cellAt(int col, int row) {
-    return state().cells + 2 * ((row - 1) * platform::screenColumns + (col - 1));
+console::Console& screen() {
+    return state().console;
 }
 
-bool onScreen(int col, int row) {
-    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= platform::screenRows;
+uint8_t* cellAt(int col, int row) {
+    return console::cellAt(screen(), col, row);
 }
 
 } // namespace
@@ -61,73 +55,45 @@ void endProcess(int status) {
 }
 
 uint8_t* screenBuffer() {
-    return state().cells;
+    return screen().cells;
 }
 
 void placeCursor(int col, int row) {
-    if (!onScreen(col, row))
-        return;
-    state().cursorCol = col;
-    state().cursorRow = row;
+    console::placeCursor(screen(), col, row);
 }
 
 void setCursorShape(CursorShape shape) {
-    state().cursorShape = shape;
+    screen().cursorShape = shape;
 }
 
 void present() {}
 
 void setOutputRegion(int left, int top, int right, int bottom) {
-    state().region = {left, top, right, bottom};
+    screen().region = {left, top, right, bottom};
 }
 
 void setTextColour(int fg) {
-    state().attribute = static_cast<uint8_t>((state().attribute & 0xF0) | (fg & 0x0F));
+    console::setTextColour(screen(), fg);
 }
 
 void setTextBackground(int bg) {
-    state().attribute = static_cast<uint8_t>((state().attribute & 0x8F) | ((bg & 0x07) << 4));
+    console::setTextBackground(screen(), bg);
 }
 
 void setTextAttribute(uint8_t attr) {
-    state().attribute = attr;
+    screen().attribute = attr;
 }
 
 void clearScreen() {
-    const Region& r = state().region;
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int col = r.left; col <= r.right; ++col) {
-            cellAt(col, row)[0] = ' ';
-            cellAt(col, row)[1] = state().attribute;
-        }
-    state().cursorCol = r.left;
-    state().cursorRow = r.top;
+    console::clear(screen());
 }
 
 void consoleWrite(const char* text) {
-    State& s = state();
-    for (const char* p = text; *p; ++p) {
-        if (onScreen(s.cursorCol, s.cursorRow)) {
-            cellAt(s.cursorCol, s.cursorRow)[0] = static_cast<uint8_t>(*p);
-            cellAt(s.cursorCol, s.cursorRow)[1] = s.attribute;
-        }
-        if (++s.cursorCol > s.region.right) {
-            s.cursorCol = s.region.left;
-            s.cursorRow = std::min(s.cursorRow + 1, s.region.bottom);
-        }
-    }
+    console::write(screen(), text);
 }
 
 void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
-    const int width = right - left + 1;
-    const int height = bottom - top + 1;
-    std::vector<uint8_t> block(static_cast<size_t>(width * height * 2));
-    for (int r = 0; r < height; ++r)
-        std::memcpy(&block[static_cast<size_t>(r * width * 2)], cellAt(left, top + r),
-                    static_cast<size_t>(width * 2));
-    for (int r = 0; r < height; ++r)
-        std::memcpy(cellAt(destLeft, destTop + r), &block[static_cast<size_t>(r * width * 2)],
-                    static_cast<size_t>(width * 2));
+    console::moveBlock(screen(), left, top, right, bottom, destLeft, destTop);
 }
 
 void bell() {
@@ -223,10 +189,10 @@ namespace virtualPlatform {
 
 void reset() {
     State& s = state();
-    uint8_t* cells = s.cells;
+    uint8_t* cells = s.console.cells;
     s = State{};
-    delete[] s.cells;
-    s.cells = cells;
+    delete[] s.console.cells;
+    s.console.cells = cells;
     std::memset(cells, 0, platform::screenCells * 2);
 }
 
@@ -324,16 +290,16 @@ std::string screenText() {
 }
 
 int cursorCol() {
-    return state().cursorCol;
+    return screen().cursorCol;
 }
 int cursorRow() {
-    return state().cursorRow;
+    return screen().cursorRow;
 }
 platform::CursorShape cursorShape() {
-    return state().cursorShape;
+    return screen().cursorShape;
 }
 uint8_t textAttribute() {
-    return state().attribute;
+    return screen().attribute;
 }
 int bells() {
     return state().bells;

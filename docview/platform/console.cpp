@@ -1,0 +1,73 @@
+#include "console.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace console {
+
+bool onScreen(int col, int row) {
+    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= platform::screenRows;
+}
+
+uint8_t* cellAt(const Console& console, int col, int row) {
+    return console.cells + 2 * ((row - 1) * platform::screenColumns + (col - 1));
+}
+
+void placeCursor(Console& console, int col, int row) {
+    if (!onScreen(col, row))
+        return;
+    console.cursorCol = col;
+    console.cursorRow = row;
+}
+
+void setTextColour(Console& console, int fg) {
+    console.attribute = static_cast<uint8_t>((console.attribute & 0xF0) | (fg & 0x0F));
+}
+
+// The blink bit stays, as with the PC's console.
+void setTextBackground(Console& console, int bg) {
+    console.attribute = static_cast<uint8_t>((console.attribute & 0x8F) | ((bg & 0x07) << 4));
+}
+
+void clear(Console& console) {
+    const Region& r = console.region;
+    for (int row = r.top; row <= r.bottom; ++row)
+        for (int col = r.left; col <= r.right; ++col) {
+            cellAt(console, col, row)[0] = ' ';
+            cellAt(console, col, row)[1] = console.attribute;
+        }
+    console.cursorCol = r.left;
+    console.cursorRow = r.top;
+}
+
+// Wraps at the region's right side and stays on its last row: console
+// output here never scrolls.
+void write(Console& console, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        if (onScreen(console.cursorCol, console.cursorRow)) {
+            cellAt(console, console.cursorCol, console.cursorRow)[0] = static_cast<uint8_t>(*p);
+            cellAt(console, console.cursorCol, console.cursorRow)[1] = console.attribute;
+        }
+        if (++console.cursorCol > console.region.right) {
+            console.cursorCol = console.region.left;
+            console.cursorRow = std::min(console.cursorRow + 1, console.region.bottom);
+        }
+    }
+}
+
+void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
+               int destTop) {
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    // Through a copy, so that overlapping blocks move whole.
+    std::vector<uint8_t> block(static_cast<size_t>(width * height * 2));
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&block[static_cast<size_t>(r * width * 2)], cellAt(console, left, top + r),
+                    static_cast<size_t>(width * 2));
+    for (int r = 0; r < height; ++r)
+        std::memcpy(cellAt(console, destLeft, destTop + r),
+                    &block[static_cast<size_t>(r * width * 2)], static_cast<size_t>(width * 2));
+}
+
+} // namespace console

@@ -1,0 +1,37 @@
+// The PC console's services on a cell buffer: output region, text
+// attribute, text cursor, clear, write at the cursor and block moves. Each
+// backend keeps one Console and hands the platform calls to it, so that
+// tests and the real program see the same console.
+#pragma once
+
+#include "platform.hpp"
+
+#include <cstdint>
+
+namespace console {
+
+struct Region {
+    int left, top, right, bottom;
+};
+
+struct Console {
+    uint8_t* cells; // platform::screenCells cells of two bytes
+    Region region{1, 1, platform::screenColumns, platform::screenRows};
+    uint8_t attribute = 0x07;
+    int cursorCol = 1, cursorRow = 1;
+    platform::CursorShape cursorShape = platform::CursorShape::normal;
+};
+
+bool onScreen(int col, int row);
+// The cell at a 1-based column and row, which must be on the screen.
+uint8_t* cellAt(const Console& console, int col, int row);
+
+void placeCursor(Console& console, int col, int row);
+void setTextColour(Console& console, int fg);
+void setTextBackground(Console& console, int bg);
+void clear(Console& console);
+void write(Console& console, const char* text);
+void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
+               int destTop);
+
+} // namespace console

@@ -1,0 +1,40 @@
+// The terminal as the PC's screen: curses on the alternate screen, drawn
+// from our cell buffer. Only cells that changed since the last showing are
+// handed to curses, which sends them in one write.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace terminal::display {
+
+// Takes over the terminal: alternate screen, no echo, keys one at a time,
+// Ctrl-S and Ctrl-Q as plain keys, colours.
+void open();
+
+// Hands the terminal back as it was before open.
+void close();
+
+// Takes it over again after close (on resuming from Ctrl-Z) and draws the
+// whole screen anew at the next show.
+void reopen();
+
+// Shows the cell buffer and the text cursor. On a terminal smaller than
+// the screen it shows a short notice instead.
+void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible);
+
+// The terminal changed size: takes the new size and draws everything anew
+// at the next show.
+void resized();
+
+void bell();
+
+// Bytes to the terminal at once, outside curses (mouse modes).
+void writeTerminal(std::string_view bytes);
+
+// After close: prints the rows of the screen from the first to the last
+// that is not blank, each without its trailing blanks, in their colours,
+// so that they stay on the normal screen.
+void printKeptRows(const uint8_t* cells);
+
+} // namespace terminal::display

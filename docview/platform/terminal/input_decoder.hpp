@@ -1,0 +1,33 @@
+// Turns the bytes a terminal sends into what the PC keyboard and mouse
+// driver would give: characters (an extended key as 0, then its scan
+// code) and vertical mouse motion.
+#pragma once
+
+#include <cwchar>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+struct InputDecoder {
+    std::string pending;        // an escape sequence begun but not finished
+    std::mbstate_t multibyte{}; // a typed character begun but not finished
+    int mouseRow = 0;           // where the last mouse report put the pointer; 0 none yet
+};
+
+struct DecodedInput {
+    std::deque<int> chars;
+    int verticalMotion = 0; // in rows, downward positive
+};
+
+void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into);
+
+// Whether the bytes so far may still become a longer key.
+bool waitingForMore(const InputDecoder& decoder);
+
+// Nothing more came in time: what is pending stands for itself, so that a
+// lone Esc is the Esc key.
+void decodeTimeout(InputDecoder& decoder, DecodedInput& into);
+
+} // namespace terminal

@@ -1,0 +1,84 @@
+#include "signals.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace terminal::signals {
+
+namespace {
+
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t endingSignal = 0;
+volatile sig_atomic_t suspendNoted = 0;
+volatile sig_atomic_t resizeNoted = 0;
+
+constexpr int endingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+void onSignal(int signalNumber) {
+    const int savedErrno = errno;
+    if (signalNumber == SIGTSTP)
+        suspendNoted = 1;
+    else if (signalNumber == SIGWINCH)
+        resizeNoted = 1;
+    else if (endingSignal == 0)
+        endingSignal = signalNumber;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void catchSignal(int signalNumber) {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // other blocking calls carry on
+    sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace
+
+void install() {
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return;
+    for (int sig : endingSignals)
+        catchSignal(sig);
+    catchSignal(SIGTSTP);
+    catchSignal(SIGWINCH);
+}
+
+int wakeDescriptor() {
+    return wakePipe[0];
+}
+
+Noted take() {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    Noted noted;
+    noted.ending = endingSignal;
+    noted.suspend = suspendNoted != 0;
+    noted.resize = resizeNoted != 0;
+    suspendNoted = 0;
+    resizeNoted = 0;
+    return noted;
+}
+
+void endBy(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signalNumber);
+    _exit(128 + signalNumber); // only if the signal is ignored by default
+}
+
+void stopHere() {
+    std::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    catchSignal(SIGTSTP);
+}
+
+} // namespace terminal::signals

@@ -1,0 +1,31 @@
+// Signals of the terminal session. The handlers only note the signal and
+// wake the poll through a self-pipe; restoring, suspending and repainting
+// happen in the normal flow, at the next wait.
+#pragma once
+
+namespace terminal::signals {
+
+// Catches Ctrl-C, Ctrl-\, SIGTERM, SIGHUP (ending), Ctrl-Z (suspend) and
+// window size changes. Installed before the terminal is set up, so that
+// the curses library keeps its own handlers out.
+void install();
+
+// Becomes readable when a signal has been noted.
+int wakeDescriptor();
+
+struct Noted {
+    int ending = 0; // the ending signal, 0 if none
+    bool suspend = false;
+    bool resize = false;
+};
+
+// What was noted since the last call.
+Noted take();
+
+// Ends the process by this signal, as if it had not been caught.
+[[noreturn]] void endBy(int signalNumber);
+
+// Stops the process as Ctrl-Z does and returns when it is continued.
+void stopHere();
+
+} // namespace terminal::signals

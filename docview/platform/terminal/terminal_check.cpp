@@ -1,0 +1,39 @@
+#include "terminal_check.hpp"
+
+#include <cstdlib>
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace terminal {
+
+namespace {
+
+// The terminal type comes from outside: only its printable part is shown.
+std::string printable(const char* text) {
+    std::string result;
+    for (const char* p = text; *p && result.size() < 40; ++p)
+        result += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+    return result;
+}
+
+} // namespace
+
+std::string whyUnusable() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "standard input and output must be a terminal";
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == 0)
+        return "TERM is not set, so the terminal type is unknown";
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return "unknown terminal type \"" + printable(type) + "\"";
+    const char* placeCursor = tigetstr("cup");
+    const bool canPlace = placeCursor != nullptr && placeCursor != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!canPlace)
+        return "the terminal type \"" + printable(type) + "\" cannot place the cursor";
+    return {};
+}
+
+} // namespace terminal

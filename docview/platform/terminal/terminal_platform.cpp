@@ -1,0 +1,286 @@
+// The platform on a terminal: the PC screen, console, keyboard, mouse
+// driver, timer and bell of platform.hpp. The printer service is in its own
+// library.
+//
+// Every wait (key read, key test, wait for input, timed wait, the end)
+// first shows the cell buffer; waiting blocks in poll on the terminal and
+// on the signals' self-pipe, so it costs no CPU.
+#include "colours.hpp"
+#include "display.hpp"
+#include "input_decoder.hpp"
+#include "mouse.hpp"
+#include "signals.hpp"
+#include "terminal_check.hpp"
+
+#include "platform/console.hpp"
+#include "platform/platform.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A lone Esc is the Esc key when nothing follows it within this time.
+constexpr int escapeWaitMilliseconds = 25;
+
+struct Session {
+    uint8_t cells[platform::screenCells * 2] = {};
+    console::Console console{cells};
+    terminal::InputDecoder decoder;
+    terminal::DecodedInput input;
+    bool open = false;
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+    std::fprintf(stderr, "docview: %s\n", message.c_str());
+    std::exit(255);
+}
+
+// ---- Showing and handing back ----------------------------------------------
+
+void show() {
+    Session& s = session();
+    terminal::display::show(s.cells, s.console.cursorCol, s.console.cursorRow,
+                            s.console.cursorShape == platform::CursorShape::normal);
+}
+
+// The terminal as it was: mouse reports off, modes, normal screen, and no
+// typed-ahead input left for the shell.
+void handBack() {
+    terminal::mouse::disable();
+    terminal::display::close();
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    session().open = false;
+}
+
+[[noreturn]] void endBySignal(int signalNumber) {
+    if (session().open)
+        handBack();
+    terminal::signals::endBy(signalNumber);
+}
+
+void handleSignals() {
+    const terminal::signals::Noted noted = terminal::signals::take();
+    if (noted.ending != 0)
+        endBySignal(noted.ending);
+    if (noted.suspend) {
+        terminal::mouse::disable();
+        terminal::display::close();
+        terminal::signals::stopHere();
+        terminal::display::reopen();
+        terminal::mouse::resume();
+        show();
+    }
+    if (noted.resize) {
+        terminal::display::resized();
+        show();
+    }
+}
+
+// ---- Input -----------------------------------------------------------------
+
+void readTerminal() {
+    Session& s = session();
+    for (;;) {
+        char bytes[256];
+        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            endBySignal(SIGHUP); // the terminal has gone
+        if (n > 0)
+            terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), s.input);
+        if (!terminal::waitingForMore(s.decoder))
+            return;
+        pollfd more{STDIN_FILENO, POLLIN, 0};
+        if (poll(&more, 1, escapeWaitMilliseconds) <= 0) {
+            terminal::decodeTimeout(s.decoder, s.input);
+            return;
+        }
+    }
+}
+
+// Takes what the terminal and the signals have, waiting at most this long
+// (-1: until something comes).
+void takeInput(int timeoutMilliseconds) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::signals::wakeDescriptor(), POLLIN, 0}};
+    if (poll(fds, 2, timeoutMilliseconds) < 0) {
+        if (errno == EINTR)
+            handleSignals();
+        return;
+    }
+    if (fds[1].revents & POLLIN)
+        handleSignals();
+    if (fds[0].revents & POLLIN)
+        readTerminal();
+    else if (fds[0].revents & (POLLHUP | POLLERR))
+        endBySignal(SIGHUP);
+}
+
+} // namespace
+
+namespace display = terminal::display;
+
+namespace platform {
+
+// ---- Start and end ---------------------------------------------------------
+
+void start() {
+    if (session().open)
+        return;
+    std::setlocale(LC_ALL, "");
+    if (const std::string reason = terminal::whyUnusable(); !reason.empty())
+        refuse(reason);
+    terminal::signals::install();
+    display::open();
+    session().open = true;
+}
+
+void endProcess(int status) {
+    if (session().open) {
+        show();
+        handBack();
+        display::printKeptRows(session().cells);
+    }
+    std::exit(status);
+}
+
+// ---- Text screen -----------------------------------------------------------
+
+uint8_t* screenBuffer() {
+    return session().cells;
+}
+
+void placeCursor(int col, int row) {
+    console::placeCursor(session().console, col, row);
+}
+
+void setCursorShape(CursorShape shape) {
+    session().console.cursorShape = shape;
+}
+
+void present() {
+    show();
+}
+
+// ---- Console ---------------------------------------------------------------
+
+void setOutputRegion(int left, int top, int right, int bottom) {
+    session().console.region = {left, top, right, bottom};
+}
+
+void setTextColour(int fg) {
+    console::setTextColour(session().console, fg);
+}
+
+void setTextBackground(int bg) {
+    console::setTextBackground(session().console, bg);
+}
+
+void setTextAttribute(uint8_t attr) {
+    session().console.attribute = attr;
+}
+
+void clearScreen() {
+    console::clear(session().console);
+}
+
+void consoleWrite(const char* text) {
+    console::write(session().console, text);
+}
+
+void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
+    console::moveBlock(session().console, left, top, right, bottom, destLeft, destTop);
+}
+
+void bell() {
+    display::bell();
+}
+
+void waitMilliseconds(int milliseconds) {
+    show();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return;
+        // Only the signals are watched: typed keys stay queued.
+        pollfd wake{terminal::signals::wakeDescriptor(), POLLIN, 0};
+        if (poll(&wake, 1, static_cast<int>(left)) != 0)
+            handleSignals();
+    }
+}
+
+// ---- Keyboard --------------------------------------------------------------
+
+int readChar() {
+    show();
+    std::deque<int>& chars = session().input.chars;
+    while (chars.empty())
+        takeInput(-1);
+    const int c = chars.front();
+    chars.pop_front();
+    return c;
+}
+
+bool keyWaiting() {
+    show();
+    takeInput(0);
+    return !session().input.chars.empty();
+}
+
+void waitForInput() {
+    show();
+    const terminal::DecodedInput& input = session().input;
+    while (input.chars.empty() && input.verticalMotion == 0)
+        takeInput(-1);
+}
+
+// ---- Mouse driver ----------------------------------------------------------
+
+bool mouseDriverInstalled() {
+    return session().open && terminal::mouse::reported();
+}
+
+int16_t mouseReset() {
+    if (!mouseDriverInstalled())
+        return 0;
+    terminal::mouse::enable();
+    session().input.verticalMotion = 0;
+    session().decoder.mouseRow = 0;
+    return -1; // what the PC driver answers when a mouse is there
+}
+
+int16_t mouseVerticalCount() {
+    takeInput(0);
+    int& motion = session().input.verticalMotion;
+    const int count = std::clamp(motion, -32768, 32767);
+    motion = 0;
+    return static_cast<int16_t>(count);
+}
+
+// A terminal has no pointer speed to set.
+void mouseSetSensitivity(int16_t, int16_t, int16_t) {}
+
+// ---- Clock -----------------------------------------------------------------
+
+long long calendarSeconds() {
+    return static_cast<long long>(std::time(nullptr));
+}
+
+} // namespace platform

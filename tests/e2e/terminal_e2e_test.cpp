@@ -1,0 +1,241 @@
+// The terminal backend seen from outside: the probe program in a
+// pseudo-terminal, its screen read back through a terminal emulator.
+#include "pty_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+using e2e::PtySession;
+
+// The probe with its test card drawn.
+struct Probe {
+    explicit Probe(e2e::SessionOptions options = {}) : run(PROBE_PATH, std::move(options)) {
+        EXPECT_TRUE(run.waitForText("ABCDEFGHIJKLMNOP")) << run.screenText();
+        run.waitQuiet(); // the rest of the first frame
+    }
+    PtySession run;
+};
+
+// The echo area, rows 14 on, as one line.
+std::string echoed(const PtySession& run) {
+    std::string text;
+    for (int row = 14; row <= 23; ++row)
+        for (int col = 1; col <= 80; ++col)
+            text += run.cell(col, row).glyph;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+bool waitForEcho(PtySession& run, const std::string& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (echoed(run) == expected)
+            return true;
+        run.waitQuiet(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void expectModesRestored(const PtySession& run) {
+    const termios before = run.initialModes(), after = run.modes();
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_FALSE(run.alternateScreen());
+    EXPECT_EQ(run.mouseMode(), 0);
+    EXPECT_TRUE(run.cursorVisible());
+}
+
+TEST(TerminalScreen, ShowsEveryCodePage437GlyphAndColour) {
+    Probe probe;
+    const PtySession& run = probe.run;
+    for (int byte = 0; byte < 256; ++byte) {
+        const e2e::Cell cell = run.cell(1 + byte % 32, 1 + byte / 32);
+        EXPECT_EQ(cell.cp437, byte == 0 ? ' ' : byte) << "byte " << byte;
+        EXPECT_EQ(cell.fg, 7) << "byte " << byte;
+        EXPECT_EQ(cell.bg, 0) << "byte " << byte;
+    }
+    // Glyphs the program relies on, as Unicode characters.
+    const std::pair<int, const char*> glyphs[] = {
+        {0x01, "☺"}, {0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x7F, "⌂"}, {0x81, "ü"}, {0xB0, "░"},
+        {0xB3, "│"}, {0xC9, "╔"}, {0xCD, "═"}, {0xDB, "█"}, {0xE1, "ß"}, {0xF8, "°"}, {0xFE, "■"},
+    };
+    for (const auto& [byte, glyph] : glyphs)
+        EXPECT_EQ(run.cell(1 + byte % 32, 1 + byte / 32).glyph, glyph) << "byte " << byte;
+
+    for (int fg = 0; fg < 16; ++fg) {
+        EXPECT_EQ(run.cell(1 + fg, 10).fg, fg);
+        EXPECT_EQ(run.cell(1 + fg, 10).bg, 0);
+    }
+    for (int bg = 0; bg < 8; ++bg) {
+        EXPECT_EQ(run.cell(1 + bg, 11).bg, bg);
+        EXPECT_EQ(run.cell(1 + bg, 11).fg, 15);
+    }
+    EXPECT_TRUE(run.cell(1, 12).blink);
+    EXPECT_EQ(run.cell(1, 12).fg, 14);
+    EXPECT_EQ(run.cell(1, 12).bg, 0);
+    EXPECT_FALSE(run.cell(2, 12).blink);
+    EXPECT_TRUE(run.alternateScreen());
+}
+
+TEST(TerminalScreen, HidesAndPlacesTheCursor) {
+    Probe probe;
+    EXPECT_FALSE(probe.run.cursorVisible());
+    probe.run.send("c");
+    ASSERT_TRUE(waitForEcho(probe.run, "99"));
+    probe.run.waitQuiet();
+    EXPECT_TRUE(probe.run.cursorVisible());
+    EXPECT_EQ(probe.run.cursorCol(), 5);
+    EXPECT_EQ(probe.run.cursorRow(), 22);
+}
+
+TEST(TerminalKeys, ArriveAsPcCodes) {
+    const std::pair<std::string, std::string> keys[] = {
+        {"\x1b[A", "0 72"},   {"\x1bOA", "0 72"},    {"\x1b[B", "0 80"},   {"\x1b[D", "0 75"},
+        {"\x1b[C", "0 77"},   {"\x1b[H", "0 71"},    {"\x1bOH", "0 71"},   {"\x1b[1~", "0 71"},
+        {"\x1b[F", "0 79"},   {"\x1b[4~", "0 79"},   {"\x1b[5~", "0 73"},  {"\x1b[6~", "0 81"},
+        {"\x1b[2~", "0 82"},  {"\x1b[3~", "0 83"},   {"\x1bOP", "0 59"},   {"\x1b[11~", "0 59"},
+        {"\x1bOQ", "0 60"},   {"\x1bOR", "0 61"},    {"\x1bOS", "0 62"},   {"\x1b[15~", "0 63"},
+        {"\x1b[17~", "0 64"}, {"\x1b[18~", "0 65"},  {"\x1b[19~", "0 66"}, {"\x1b[20~", "0 67"},
+        {"\x1b[21~", "0 68"}, {"\x1b[1;5A", "0 72"}, {"\r", "13"},         {"\x7f", "8"},
+        {"\x18", "24"},       {"\x13", "19"},        {"\x11", "17"},       {"é", "130"},
+        {"░", "176"},         {"x", "120"},          {"\x1b[99~", ""},     {"€", ""},
+    };
+    Probe probe;
+    std::string expected;
+    for (const auto& [bytes, codes] : keys) {
+        if (!codes.empty())
+            expected += (expected.empty() ? "" : " ") + codes;
+        probe.run.send(bytes);
+        // A key that gives nothing is checked by the next one.
+        if (!codes.empty()) {
+            EXPECT_TRUE(waitForEcho(probe.run, expected)) << "after key giving " << codes;
+        }
+    }
+    probe.run.send("z");
+    EXPECT_TRUE(waitForEcho(probe.run, expected + " 122"));
+}
+
+TEST(TerminalKeys, LoneEscapeArrivesAtOnce) {
+    Probe probe;
+    const auto sent = std::chrono::steady_clock::now();
+    probe.run.send(e2e::keys::escape);
+    ASSERT_TRUE(waitForEcho(probe.run, "27"));
+    // Far below the curses default of a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));
+}
+
+TEST(TerminalMouse, WheelAndVerticalMotionCount) {
+    Probe probe({.arguments = {"poll"}});
+    PtySession& run = probe.run;
+    ASSERT_TRUE(waitForEcho(run, "mouse"));
+    EXPECT_EQ(run.mouseMode(), 3); // any motion
+    run.send(e2e::wheelDown(10, 5));
+    ASSERT_TRUE(waitForEcho(run, "mouse m1"));
+    run.send(e2e::wheelUp(10, 5));
+    ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1"));
+    run.send(e2e::mouseMove(10, 5)); // the first position counts nothing
+    run.send(e2e::mouseMove(30, 5)); // sideways counts nothing
+    run.send(e2e::mouseMove(30, 8));
+    ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1 m3"));
+    run.send(e2e::mouseMove(30, 6));
+    run.send("x");
+    ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1 m3 m-2 120"));
+    run.send("q");
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.mouseMode(), 0);
+    EXPECT_NE(run.output().find("\x1b[?1003l"), std::string::npos);
+}
+
+TEST(TerminalEnd, RestoresTheTerminalAndKeepsTheLastRows) {
+    Probe probe;
+    PtySession& run = probe.run;
+    run.send("e");
+    run.waitQuiet(std::chrono::milliseconds(50));
+    run.send(e2e::keys::up); // typed while the program waits, never read
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
+    expectModesRestored(run);
+    EXPECT_EQ(run.unreadInput(), "");
+    // Rows 1 to 3 of the last screen on the normal screen, in their colours.
+    EXPECT_EQ(run.rowText(1), "Bye now");
+    EXPECT_EQ(run.rowText(2), "");
+    EXPECT_EQ(run.rowText(3), "end");
+    EXPECT_EQ(run.rowText(4), "");
+    EXPECT_EQ(run.cell(1, 1).fg, 14);
+    EXPECT_EQ(run.cell(5, 1).fg, 15);
+    EXPECT_EQ(run.cell(5, 1).bg, 1);
+    EXPECT_EQ(run.cursorRow(), 4);
+    EXPECT_EQ(run.cursorCol(), 1);
+}
+
+TEST(TerminalEnd, FatalMessageStaysOnTheNormalScreen) {
+    Probe probe;
+    probe.run.send("f");
+    ASSERT_TRUE(probe.run.waitForExit());
+    EXPECT_EQ(probe.run.exitStatus(), 255);
+    expectModesRestored(probe.run);
+    EXPECT_EQ(probe.run.rowText(1), "Probe failed on purpose");
+    EXPECT_EQ(probe.run.rowText(2), "");
+}
+
+TEST(TerminalEnd, SignalsEndTheRunBySameSignalWithTheTerminalRestored) {
+    const std::pair<int, std::string> cases[] = {
+        {SIGTERM, ""}, {SIGHUP, ""}, {SIGINT, std::string(e2e::keys::ctrlC)}};
+    for (const auto& [signalNumber, typed] : cases) {
+        Probe probe;
+        if (typed.empty())
+            probe.run.signal(signalNumber);
+        else
+            probe.run.send(typed);
+        ASSERT_TRUE(probe.run.waitForExit()) << "signal " << signalNumber;
+        EXPECT_EQ(probe.run.terminatingSignal(), signalNumber);
+        expectModesRestored(probe.run);
+    }
+}
+
+TEST(TerminalStart, RefusesWithoutATerminalAndLeavesItUntouched) {
+    const e2e::PlainRun plain = e2e::runWithoutTerminal(PROBE_PATH);
+    EXPECT_EQ(plain.exitStatus, 255);
+    EXPECT_EQ(plain.standardOutput, "");
+    EXPECT_EQ(plain.standardError, "docview: standard input and output must be a terminal\n");
+
+    const std::pair<e2e::SessionOptions, std::string> cases[] = {
+        {{.standardOutputToPipe = true}, "standard input and output must be a terminal"},
+        {{.environment = {{"TERM", "no-such-terminal"}}},
+         "unknown terminal type \"no-such-terminal\""},
+        {{.environment = {{"TERM", ""}}}, "TERM is not set, so the terminal type is unknown"},
+    };
+    for (const auto& [options, message] : cases) {
+        PtySession run(PROBE_PATH, options);
+        ASSERT_TRUE(run.waitForExit());
+        EXPECT_EQ(run.exitStatus(), 255);
+        // Only the message came to the terminal: no modes, no screen switch.
+        EXPECT_EQ(run.output(), "docview: " + message + "\r\n");
+        EXPECT_EQ(run.standardOutput(), "");
+        EXPECT_EQ(run.modes().c_lflag, run.initialModes().c_lflag);
+        EXPECT_EQ(run.modes().c_iflag, run.initialModes().c_iflag);
+    }
+}
+
+TEST(TerminalResize, ShowsANoticeWhenTooSmallAndTheScreenAgainAfter) {
+    Probe probe;
+    PtySession& run = probe.run;
+    run.resize(60, 20);
+    ASSERT_TRUE(run.waitForText("Please make the terminal at least 80 x 25.")) << run.screenText();
+    run.resize(100, 30);
+    ASSERT_TRUE(run.waitForText("ABCDEFGHIJKLMNOP")) << run.screenText();
+    run.waitQuiet();
+    EXPECT_EQ(run.cell(1, 10).glyph, "A");
+    EXPECT_EQ(run.cell(16, 10).fg, 15);
+    EXPECT_EQ(run.cell(1, 2).glyph, " ");
+    EXPECT_EQ(run.cell(2, 2).glyph, "!");
+    EXPECT_EQ(run.rowText(1).find("Please"), std::string::npos);
+    EXPECT_EQ(run.cell(90, 10).glyph, " ");
+}
+
+} // namespace
