@@ -1,0 +1,109 @@
+// The whole run of docview in a terminal, both ways, to the farewell line
+// left on the normal screen.
+#include "harness/pty_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string farewell = "Thanks for choosing QOR/Vantorell!";
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        char name[] = "/tmp/docview-e2e-XXXXXX";
+        if (mkdtemp(name) != nullptr)
+            path = name;
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The farewell line in its colours on black, wherever the terminal left it.
+void expectFarewell(const e2e::PtySession& run) {
+    int row = 0;
+    for (int r = 1; r <= 25 && row == 0; ++r)
+        if (run.rowText(r) == farewell)
+            row = r;
+    ASSERT_NE(row, 0) << run.screenText();
+    const struct {
+        int from, to, fg;
+    } colours[] = {{1, 20, 14}, {21, 21, 12}, {22, 22, 15}, {23, 23, 9}, {24, 24, 7}, {25, 34, 11}};
+    for (const auto& span : colours)
+        for (int col = span.from; col <= span.to; ++col) {
+            const e2e::Cell cell = run.cell(col, row);
+            EXPECT_EQ(cell.fg, span.fg) << "col " << col;
+            // Black may come out as the terminal's own default background.
+            EXPECT_TRUE(cell.bg == 0 || cell.bg == -1) << "col " << col << " bg " << cell.bg;
+            EXPECT_FALSE(cell.blink) << "col " << col;
+        }
+}
+
+void pressAndSettle(e2e::PtySession& run, std::string_view key) {
+    run.send(key);
+    run.waitQuiet();
+}
+
+} // namespace
+
+TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
+    ScratchDir dir;
+    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+    EXPECT_EQ(run.cell(28, 18).bg, 1) << "the bar starts on the viewer";
+
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForText("% Read")) << run.screenText();
+    pressAndSettle(run, e2e::keys::pageDown);
+    pressAndSettle(run, e2e::keys::escape);
+    EXPECT_FALSE(run.exited()) << "the closing screen waits for a key";
+    EXPECT_EQ(run.rowText(2).find("% Read"), std::string::npos) << run.screenText();
+
+    run.send("k");
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
+    expectFarewell(run);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "ASCII.DOX"));
+}
+
+TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
+    ScratchDir dir;
+    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
+
+    run.send(e2e::keys::down);
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForText("[ Press any key to continue ]")) << run.screenText();
+    EXPECT_EQ(run.rowText(1), "Creating ASCII DoX... All Done!");
+    EXPECT_EQ(run.rowText(2), "ASCII.DOX Created in current directory.");
+    EXPECT_EQ(std::filesystem::file_size(dir.path / "ASCII.DOX"), 10798u);
+
+    // An arrow key ends the export's wait and only that one.
+    pressAndSettle(run, e2e::keys::up);
+    EXPECT_FALSE(run.exited()) << "the closing screen waits for a key";
+    EXPECT_EQ(run.rowText(4).find("Press any key"), std::string::npos) << run.screenText();
+
+    run.send(" ");
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
+    expectFarewell(run);
+}
+
+TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path / "ASCII.DOX");
+    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
+
+    run.send(e2e::keys::down);
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 255);
+    EXPECT_NE(run.screenText().find("ERROR: QOR-DOX.DAT not found!"), std::string::npos)
+        << run.screenText();
+    EXPECT_EQ(run.screenText().find(farewell), std::string::npos);
+}
