@@ -1,6 +1,7 @@
 // The real printer service on files, commands and devices without a printer.
 
 #include "platform/platform.hpp"
+#include "platform/printer/lp_status.hpp"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,23 @@ TEST_F(PrinterServiceTest, DefaultIsTheFirstParallelPrinter) {
         GTEST_SKIP() << "this machine has a printer device";
     EXPECT_NE(platform::printerStatus() & notReady, 0);
     EXPECT_FALSE(fs::exists("/dev/lp0"));
+}
+
+TEST(PrinterStatusLines, MapOntoTheStatusBits) {
+    constexpr int notBusy = 0x80, paperOut = 0x20, selected = 0x10, noError = 0x08;
+    const struct {
+        int lines;
+        uint8_t status;
+    } cases[] = {
+        {notBusy | selected | noError, 0x90},                  // ready
+        {selected | noError, 0x10},                            // busy, still ready
+        {notBusy | selected, 0x90 | platform::printerIoError}, // error line low
+        {notBusy | selected | noError | paperOut, 0xB0},       // out of paper
+        {notBusy | noError, 0x80 | platform::printerTimeOut},  // off line
+        {0x40 | 0x07 | notBusy | selected | noError, 0x90},    // acknowledge, unused lines
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printerStatusFromLines(c.lines), c.status) << std::hex << c.lines;
 }
 
 } // namespace

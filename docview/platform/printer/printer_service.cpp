@@ -4,6 +4,8 @@
 // leading "|", a command run with /bin/sh -c that takes the job on its
 // standard input.
 
+#include "platform/printer/lp_status.hpp"
+
 #include "platform/platform.hpp"
 
 #include <cerrno>
@@ -50,20 +52,13 @@ int openTarget(const Target& t, int extraFlags) {
     return open(t.path.c_str(), t.create ? flags | O_CREAT : flags, 0644);
 }
 
-// The port's status register, as the lp driver reports it, in the bits of
-// the PC printer service. An off-line printer counts as a time-out, as it
-// does there. A device without the lp driver (a file, /dev/null) reports
-// nothing and counts as ready.
+// A device without the lp driver (a file, /dev/null) reports nothing and
+// counts as ready.
 uint8_t statusOf(int fd) {
     int lines = 0;
     if (ioctl(fd, LPGETSTATUS, &lines) != 0)
         return readyStatus;
-    uint8_t status = lines & (LP_PBUSY | LP_POUTPA | LP_PSELECD);
-    if (!(lines & LP_PERRORP))
-        status |= platform::printerIoError;
-    if (!(lines & LP_PSELECD))
-        status |= platform::printerTimeOut;
-    return status;
+    return printerStatusFromLines(lines);
 }
 
 // Asks the device or file, resetting it first when asked to. One that cannot
@@ -144,6 +139,17 @@ bool writeAll(const uint8_t* bytes, size_t count) {
 }
 
 } // namespace
+
+uint8_t printerStatusFromLines(int lines) {
+    // Not busy, paper out and selected keep their places; the error line is
+    // active low.
+    auto status = static_cast<uint8_t>(lines & (LP_PBUSY | LP_POUTPA | LP_PSELECD));
+    if (!(lines & LP_PERRORP))
+        status |= platform::printerIoError;
+    if (!(lines & LP_PSELECD))
+        status |= platform::printerTimeOut;
+    return status;
+}
 
 namespace platform {
 
