@@ -82,6 +82,27 @@ TEST(TerminalScreen, ShowsEveryCodePage437GlyphAndColour) {
     EXPECT_TRUE(run.alternateScreen());
 }
 
+TEST(TerminalScreen, EightColourTerminalShowsBrightForegroundsAsBold) {
+    Probe probe({.environment = {{"TERM", "xterm"}}});
+    for (int fg = 0; fg < 16; ++fg) {
+        const e2e::Cell cell = probe.run.cell(1 + fg, 10);
+        EXPECT_EQ(cell.fg, fg & 7) << "colour " << fg;
+        EXPECT_EQ(cell.bg, 0) << "colour " << fg;
+        EXPECT_EQ(cell.bold, fg >= 8) << "colour " << fg;
+    }
+    for (int bg = 0; bg < 8; ++bg)
+        EXPECT_EQ(probe.run.cell(1 + bg, 11).bg, bg);
+}
+
+TEST(TerminalScreen, PlainAsciiOutsideUtf8Locales) {
+    Probe probe({.environment = {{"LC_ALL", "C"}}});
+    const std::pair<int, const char*> glyphs[] = {
+        {0x18, "^"}, {0x19, "v"}, {0x41, "A"}, {0xB0, "#"}, {0xC9, "+"}, {0xCD, "="}, {0x82, "e"},
+    };
+    for (const auto& [byte, glyph] : glyphs)
+        EXPECT_EQ(probe.run.cell(1 + byte % 32, 1 + byte / 32).glyph, glyph) << "byte " << byte;
+}
+
 TEST(TerminalScreen, HidesAndPlacesTheCursor) {
     Probe probe;
     EXPECT_FALSE(probe.run.cursorVisible());

@@ -21,8 +21,8 @@ bool blinks(uint8_t attribute) {
 
 // Pair numbers: 1 + fg + 16 * bg with sixteen colours. With eight, whose
 // terminals often have just 64 pairs, fg + 8 * bg in terminal colours,
-// except that white on black is pair 0, the terminal's own colours (white
-// on black on such terminals), and pair 7 takes black on black.
+// except that white on black is pair 0, which curses draws as white on
+// black, and pair 7 takes black on black.
 short pairOf(int ansiFg, int ansiBg) {
     if (palette == Palette::sixteen)
         return static_cast<short>(1 + ansiFg + 16 * ansiBg);
