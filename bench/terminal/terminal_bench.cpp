@@ -51,13 +51,16 @@ size_t bytesAfterKey(e2e::PtySession& run, std::string_view key) {
 // screen again with nothing changed; changingKey: one that changes a few
 // cells, to show what a small update costs.
 void measure(const char* name, const std::string& path, std::vector<std::string> arguments,
-             std::string_view ignoredKey, std::string_view changingKey) {
+             std::string_view firstKeys, std::string_view ignoredKey,
+             std::string_view changingKey) {
     e2e::PtySession run(path, {.arguments = std::move(arguments)});
     run.waitQuiet(300ms);
-    std::printf("%-22s first frame %5zu bytes", name, run.output().size());
-    std::printf(", small change %3zu bytes", bytesAfterKey(run, changingKey));
+    run.send(firstKeys);
+    run.waitQuiet(300ms);
+    std::printf("%-22s start-up %5zu bytes", name, run.output().size());
     if (!ignoredKey.empty())
         std::printf(", unchanged repaint %zu bytes", bytesAfterKey(run, ignoredKey));
+    std::printf(", small change %3zu bytes", bytesAfterKey(run, changingKey));
     std::printf(", CPU over 3 s waiting %.2f s\n", cpuWhileWaiting(run));
 }
 
@@ -65,11 +68,13 @@ void measure(const char* name, const std::string& path, std::vector<std::string>
 
 int main() {
 #ifdef DOCVIEW_PATH
-    // The title screen reads keys through a filter: 'z' is read and ignored.
+    // The title screen reads keys through a filter: 'z' is read and ignored;
     // Down moves the menu bar.
-    measure("docview (title screen)", DOCVIEW_PATH, {}, "z", e2e::keys::down);
+    measure("docview (title screen)", DOCVIEW_PATH, {}, "", "z", e2e::keys::down);
+    // In the viewer on the first page, Up changes nothing and Down scrolls.
+    measure("docview (viewer)", DOCVIEW_PATH, {}, e2e::keys::enter, e2e::keys::up, e2e::keys::down);
 #endif
     // The probe echoes every key, so it has no key to ignore.
-    measure("probe (key read)", PROBE_PATH, {}, "", "x");
-    measure("probe (input poll)", PROBE_PATH, {"poll"}, "", "x");
+    measure("probe (key read)", PROBE_PATH, {}, "", "", "x");
+    measure("probe (input poll)", PROBE_PATH, {"poll"}, "", "", "x");
 }
