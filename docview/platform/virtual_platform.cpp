@@ -2,7 +2,6 @@
 
 #include "console.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>

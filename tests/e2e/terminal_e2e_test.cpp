@@ -79,6 +79,11 @@ TEST(TerminalScreen, ShowsEveryCodePage437GlyphAndColour) {
     EXPECT_EQ(run.cell(1, 12).fg, 14);
     EXPECT_EQ(run.cell(1, 12).bg, 0);
     EXPECT_FALSE(run.cell(2, 12).blink);
+    // The last cell is drawn without scrolling the screen.
+    EXPECT_EQ(run.cell(80, 25).glyph, "Z");
+    EXPECT_EQ(run.cell(80, 25).bg, 4);
+    EXPECT_EQ(run.cell(1, 1).glyph, " ");
+    EXPECT_EQ(run.cell(2, 1).glyph, "☺");
     EXPECT_TRUE(run.alternateScreen());
 }
 

@@ -5,7 +5,6 @@
 // Every wait (key read, key test, wait for input, timed wait, the end)
 // first shows the cell buffer; waiting blocks in poll on the terminal and
 // on the signals' self-pipe, so it costs no CPU.
-#include "colours.hpp"
 #include "display.hpp"
 #include "input_decoder.hpp"
 #include "mouse.hpp"
@@ -27,6 +26,10 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+namespace display = terminal::display;
+namespace mouse = terminal::mouse;
+namespace signals = terminal::signals;
 
 namespace {
 
@@ -55,15 +58,15 @@ Session& session() {
 
 void show() {
     Session& s = session();
-    terminal::display::show(s.cells, s.console.cursorCol, s.console.cursorRow,
-                            s.console.cursorShape == platform::CursorShape::normal);
+    display::show(s.cells, s.console.cursorCol, s.console.cursorRow,
+                  s.console.cursorShape == platform::CursorShape::normal);
 }
 
 // The terminal as it was: mouse reports off, modes, normal screen, and no
 // typed-ahead input left for the shell.
 void handBack() {
-    terminal::mouse::disable();
-    terminal::display::close();
+    mouse::disable();
+    display::close();
     tcflush(STDIN_FILENO, TCIFLUSH);
     session().open = false;
 }
@@ -71,23 +74,23 @@ void handBack() {
 [[noreturn]] void endBySignal(int signalNumber) {
     if (session().open)
         handBack();
-    terminal::signals::endBy(signalNumber);
+    signals::endBy(signalNumber);
 }
 
 void handleSignals() {
-    const terminal::signals::Noted noted = terminal::signals::take();
+    const signals::Noted noted = signals::take();
     if (noted.ending != 0)
         endBySignal(noted.ending);
     if (noted.suspend) {
-        terminal::mouse::disable();
-        terminal::display::close();
-        terminal::signals::stopHere();
-        terminal::display::reopen();
-        terminal::mouse::resume();
+        mouse::disable();
+        display::close();
+        signals::stopHere();
+        display::reopen();
+        mouse::resume();
         show();
     }
     if (noted.resize) {
-        terminal::display::resized();
+        display::resized();
         show();
     }
 }
@@ -116,7 +119,7 @@ void readTerminal() {
 // Takes what the terminal and the signals have, waiting at most this long
 // (-1: until something comes).
 void takeInput(int timeoutMilliseconds) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::signals::wakeDescriptor(), POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
     if (poll(fds, 2, timeoutMilliseconds) < 0) {
         if (errno == EINTR)
             handleSignals();
@@ -132,8 +135,6 @@ void takeInput(int timeoutMilliseconds) {
 
 } // namespace
 
-namespace display = terminal::display;
-
 namespace platform {
 
 // ---- Start and end ---------------------------------------------------------
@@ -144,7 +145,7 @@ void start() {
     std::setlocale(LC_ALL, "");
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
-    terminal::signals::install();
+    signals::install();
     display::open();
     session().open = true;
 }
@@ -220,7 +221,7 @@ void waitMilliseconds(int milliseconds) {
         if (left <= 0)
             return;
         // Only the signals are watched: typed keys stay queued.
-        pollfd wake{terminal::signals::wakeDescriptor(), POLLIN, 0};
+        pollfd wake{signals::wakeDescriptor(), POLLIN, 0};
         if (poll(&wake, 1, static_cast<int>(left)) != 0)
             handleSignals();
     }
@@ -254,13 +255,13 @@ void waitForInput() {
 // ---- Mouse driver ----------------------------------------------------------
 
 bool mouseDriverInstalled() {
-    return session().open && terminal::mouse::reported();
+    return session().open && mouse::reported();
 }
 
 int16_t mouseReset() {
     if (!mouseDriverInstalled())
         return 0;
-    terminal::mouse::enable();
+    mouse::enable();
     session().input.verticalMotion = 0;
     session().decoder.mouseRow = 0;
     return -1; // what the PC driver answers when a mouse is there

@@ -12,7 +12,8 @@
 //
 // Columns and rows are 1-based, as on the PC screen. Every wait has a time
 // limit, so a test never hangs; a session still running when it is destroyed
-// is killed.
+// is killed. A large frame can arrive in pieces: after waitForText, call
+// waitQuiet before reading other cells of the same frame.
 #pragma once
 
 #include <chrono>
@@ -97,7 +98,8 @@ class PtySession {
     // Reads output until none has come for `quiet`, or `limit` has passed;
     // true when it went quiet.
     bool waitQuiet(Milliseconds quiet = 150ms, Milliseconds limit = 5000ms);
-    // Reads output until the text appears on the screen; true when it did.
+    // Reads output until the text appears somewhere on the screen; true
+    // when it did.
     bool waitForText(std::string_view utf8Text, Milliseconds limit = 5000ms);
     // Reads output until the program has ended; true when it did.
     bool waitForExit(Milliseconds limit = 5000ms);

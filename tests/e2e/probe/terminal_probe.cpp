@@ -6,6 +6,7 @@
 //   row 10      'A'..'P' in foreground colours 0-15 on black
 //   row 11      '#' on background colours 0-7 in white
 //   row 12      'B' blinking (0x8E), then 'N' not blinking (0x0E)
+//   80, 25      'Z' white on red, the last cell of the screen
 //   row 14-     the codes read, each followed by a blank; mouse motion as
 //               "m" and the count
 //
@@ -48,6 +49,7 @@ void drawTestCard() {
         put(1 + bg, 11, "#", static_cast<uint8_t>(bg << 4 | 15));
     put(1, 12, "B", 0x8E);
     put(2, 12, "N", 0x0E);
+    put(80, 25, "Z", 0x4F);
 }
 
 std::string echoed;
