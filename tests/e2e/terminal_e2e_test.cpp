@@ -224,6 +224,28 @@ TEST(TerminalEnd, SignalsEndTheRunBySameSignalWithTheTerminalRestored) {
     }
 }
 
+// The harness runs the program as a session of its own, where the system
+// does not stop it on Ctrl-Z; what can be seen is the terminal handed back
+// and taken again with the whole screen drawn anew.
+TEST(TerminalSuspend, CtrlZHandsTheTerminalBackAndRepaintsOnResume) {
+    Probe probe({.arguments = {"poll"}});
+    PtySession& run = probe.run;
+    const size_t before = run.output().size();
+    run.send(e2e::keys::ctrlZ);
+    run.waitQuiet();
+    const std::string after = run.output().substr(before);
+    const size_t left = after.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_LT(after.find("\x1b[?1003l"), left); // mouse reports off first
+    EXPECT_NE(after.find("\x1b[?1049h", left), std::string::npos);
+    EXPECT_NE(after.find("\x1b[?1003h", left), std::string::npos); // and on again
+    EXPECT_TRUE(run.alternateScreen());
+    EXPECT_EQ(run.cell(16, 10).glyph, "P");
+    EXPECT_EQ(run.cell(16, 10).fg, 15);
+    EXPECT_EQ(run.cell(2, 1).glyph, "☺");
+    EXPECT_FALSE(run.exited());
+}
+
 TEST(TerminalStart, RefusesWithoutATerminalAndLeavesItUntouched) {
     const e2e::PlainRun plain = e2e::runWithoutTerminal(PROBE_PATH);
     EXPECT_EQ(plain.exitStatus, 255);
