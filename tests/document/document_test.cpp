@@ -35,6 +35,7 @@ std::vector<uint8_t> makeBlob(const std::vector<std::string>& lines, uint32_t hi
 
 std::vector<std::string> numberedLines(int count) {
     std::vector<std::string> lines;
+    lines.reserve(count);
     for (int i = 0; i < count; ++i) {
         lines.push_back("line " + std::to_string(i));
     }

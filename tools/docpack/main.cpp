@@ -61,7 +61,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 }
 
 void complain(const std::string& message) {
-    std::fprintf(stderr, "docpack: %s\n", message.c_str());
+    static_cast<void>(std::fprintf(stderr, "docpack: %s\n", message.c_str()));
 }
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
@@ -164,11 +164,11 @@ int packInto(const Arguments& arguments, const std::vector<uint8_t>& store) {
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
-        std::fputs(usage, stderr);
+        static_cast<void>(std::fputs(usage, stderr));
         return 1;
     }
     if (arguments->help) {
-        std::fputs(usage, stdout);
+        static_cast<void>(std::fputs(usage, stdout));
         return 0;
     }
     const std::optional<std::vector<uint8_t>> text = readFile(arguments->document);
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         packDocument(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
                      arguments->document, errors);
     for (const std::string& error : errors) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        static_cast<void>(std::fprintf(stderr, "%s\n", error.c_str()));
     }
     if (!errors.empty()) {
         return 1;

@@ -35,18 +35,28 @@ Decoded decodeUtf8(std::string_view text, std::size_t at) {
     if (lead < 0x80) {
         return {lead, 1, true};
     }
-    std::size_t length = 0;
-    char32_t character = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, character = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, character = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, character = lead & 0x07, smallest = 0x10000;
-    } else {
+    // Lead bytes of longer sequences: the bits that tell the length, the
+    // length, and the smallest value that needs it (shorter forms are
+    // overlong).
+    struct Form {
+        unsigned char mask;
+        unsigned char pattern;
+        std::size_t length;
+        char32_t smallest;
+    };
+    static constexpr Form forms[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const Form* form = nullptr;
+    for (const Form& candidate : forms) {
+        if ((lead & candidate.mask) == candidate.pattern) {
+            form = &candidate;
+        }
+    }
+    if (form == nullptr) {
         return {0, 1, false};
     }
+    const std::size_t length = form->length;
+    char32_t character = lead & static_cast<unsigned char>(~form->mask);
     if (at + length > text.size()) {
         return {0, 1, false};
     }
@@ -57,7 +67,7 @@ Decoded decodeUtf8(std::string_view text, std::size_t at) {
         }
         character = character << 6 | (next & 0x3F);
     }
-    if (character < smallest || character > 0x10FFFF ||
+    if (character < form->smallest || character > 0x10FFFF ||
         (character >= 0xD800 && character <= 0xDFFF)) {
         return {0, 1, false};
     }
@@ -66,7 +76,7 @@ Decoded decodeUtf8(std::string_view text, std::size_t at) {
 
 std::string codePoint(char32_t character) {
     char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    static_cast<void>(std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character)));
     return text;
 }
 
@@ -94,8 +104,8 @@ bool convertLine(std::string_view line, std::string& converted, int& column, std
         const Decoded decoded = decodeUtf8(line, at);
         if (!decoded.valid) {
             char text[64];
-            std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)",
-                          static_cast<unsigned char>(line[at]));
+            static_cast<void>(std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)",
+                                            static_cast<unsigned char>(line[at])));
             fault = text;
             return false;
         }
@@ -181,8 +191,11 @@ DocumentLines readDocument(std::string_view text, const std::string& fileName,
         if (convertLine(text.substr(start, end - start), converted, column, fault)) {
             lines.push_back(std::move(converted));
         } else {
-            errors.push_back(fileName + ":" + std::to_string(lineNumber) + ":" +
-                             std::to_string(column) + ": " + fault);
+            std::string error = fileName;
+            error += ":" + std::to_string(lineNumber);
+            error += ":" + std::to_string(column);
+            error += ": " + fault;
+            errors.push_back(std::move(error));
         }
         start = end + 1;
     }
