@@ -15,4 +15,6 @@ void openDocument();
 const char* documentLine(int16_t i);
 
 // Points the module at another store (for tests): the blob's first byte.
+// openDocument then reads that store; useDocumentStore(docStore) goes back
+// to the built-in one (document/document_store.hpp).
 void useDocumentStore(const uint8_t* store);
