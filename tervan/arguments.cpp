@@ -1,6 +1,7 @@
 #include "arguments.hpp"
 
 #include "messages.hpp"
+#include "output.hpp"
 
 #include <cstdint>
 
@@ -91,7 +92,7 @@ int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE*
             printUsage(out);
             return usageStatus;
         default:
-            std::fprintf(out, "Unknown Command Flag : %s\n", word);
+            print(out, "Unknown Command Flag : %s\n", word);
             printUsage(out);
             return usageStatus;
         }

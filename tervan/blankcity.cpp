@@ -3,6 +3,7 @@
 // byte outside the name and the map is 0xAA, so a hex dump shows at once
 // which cells a rewrite changed and that nothing else moved.
 
+#include "output.hpp"
 #include "rewrite.hpp"
 
 #include <algorithm>
@@ -14,12 +15,12 @@
 
 int main(int argc, char* argv[]) {
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: blankcity FILE [NAME]\n", stderr);
+        print(stderr, "usage: blankcity FILE [NAME]\n");
         return 2;
     }
     const char* name = argc == 3 ? argv[2] : "BLANK";
     if (std::strlen(name) > nameSize) {
-        std::fprintf(stderr, "blankcity: a city name has at most %zu characters\n", nameSize);
+        print(stderr, "blankcity: a city name has at most %zu characters\n", nameSize);
         return 1;
     }
 
@@ -35,12 +36,12 @@ int main(int argc, char* argv[]) {
     // "x": never overwrite a file that is already there, it may be a real city.
     std::FILE* file = std::fopen(argv[1], "wbx");
     if (file == nullptr) {
-        std::fprintf(stderr, "blankcity: cannot create %s: %s\n", argv[1], std::strerror(errno));
+        print(stderr, "blankcity: cannot create %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
     const bool written = std::fwrite(city.data(), 1, city.size(), file) == city.size();
     if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "blankcity: cannot write %s\n", argv[1]);
+        print(stderr, "blankcity: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;

@@ -1,12 +1,13 @@
 #include "rewrite.hpp"
 
+#include "output.hpp"
 #include "random.hpp"
 
 void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* out) {
     int pos = mapOffset;
     for (; pos < static_cast<int>(cityDataSize); pos += 2) {
         if (pos % 100 == 0 || pos % 101 == 0) {
-            std::fprintf(out, "Position : %5d\r", pos);
+            print(out, "Position : %5d\r", pos);
         }
         // Every enabled feature draws for every cell, always in this order, so a
         // seed places each feature on the same cells whatever the percentages.
@@ -25,5 +26,5 @@ void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* 
             city[pos + 1] = static_cast<std::uint8_t>(tile & 0xFF);
         }
     }
-    std::fprintf(out, "\nFinal Position : %5d\n", pos);
+    print(out, "\nFinal Position : %5d\n", pos);
 }

@@ -3,6 +3,7 @@
 #include "arguments.hpp"
 #include "city_file.hpp"
 #include "messages.hpp"
+#include "output.hpp"
 #include "rewrite.hpp"
 
 #include <cstdint>
@@ -35,6 +36,6 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
 
     city.reset();
     name.reset();
-    std::fputs("Program Normal Exit\n", out);
+    print(out, "Program Normal Exit\n");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "arguments.hpp"
 
+#include "argument_words.hpp"
 #include "city_fixture.hpp"
 #include "output_capture.hpp"
 
@@ -21,17 +22,12 @@ struct Parsed {
 Parsed parse(std::vector<std::string> options) {
     std::vector<std::string> words = {"tervan", "city.cty"};
     words.insert(words.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentWords argv(words);
     OutputCapture out;
     RewriteSettings settings;
-    const int status =
-        parseArguments(static_cast<int>(words.size()), argv.data(), settings, out.stream());
+    const int status = parseArguments(argv.count(), argv.argv(), settings, out.stream());
     for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = argv[i]; // upper-casing happens in place
+        words[i] = argv.word(i);
     }
     return {status, settings, out.text(), words};
 }

@@ -1,7 +1,6 @@
 #include "city_fixture.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,11 +74,10 @@ const std::string usageText = "\n"
 
 std::string progressText() {
     std::string text;
-    char line[32];
     for (int pos = 3248; pos < 27248; pos += 2) {
         if (pos % 100 == 0 || pos % 101 == 0) {
-            std::snprintf(line, sizeof line, "Position : %5d\r", pos);
-            text += line;
+            const std::string number = std::to_string(pos);
+            text += "Position : " + std::string(5 - number.size(), ' ') + number + "\r";
         }
     }
     return text + "\nFinal Position : 27248\n";

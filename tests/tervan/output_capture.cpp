@@ -10,11 +10,13 @@ OutputCapture::OutputCapture() : file(open_memstream(&buffer, &size)) {
 }
 
 OutputCapture::~OutputCapture() {
-    std::fclose(file);
+    static_cast<void>(std::fclose(file));
     std::free(buffer);
 }
 
 std::string OutputCapture::text() {
-    std::fflush(file);
+    if (std::fflush(file) != 0) {
+        throw std::runtime_error("cannot flush the captured output");
+    }
     return std::string(buffer, size);
 }

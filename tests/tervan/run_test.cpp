@@ -1,5 +1,6 @@
 #include "run.hpp"
 
+#include "argument_words.hpp"
 #include "city_fixture.hpp"
 #include "output_capture.hpp"
 
@@ -16,14 +17,10 @@ class Run : public ::testing::Test {
     int run(std::vector<std::string> options) {
         std::vector<std::string> words = {"tervan", cityPath};
         words.insert(words.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
+        ArgumentWords argv(words);
         OutputCapture out;
-        const int status = runTervan(static_cast<int>(words.size()), argv.data(), out.stream(),
-                                     [] { return std::time_t{1}; });
+        const int status =
+            runTervan(argv.count(), argv.argv(), out.stream(), [] { return std::time_t{1}; });
         output = out.text();
         return status;
     }

@@ -94,7 +94,10 @@ TEST_F(Tervan, UsageRequestsAndUnknownLettersEndWithStatusTwo) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const ProcessResult result = tervan(arguments);
         EXPECT_EQ(result.status, 2) << c.options.back();
-        EXPECT_EQ(result.output, bannerText + c.before + usageText) << c.options.back();
+        std::string expected = bannerText;
+        expected += c.before;
+        expected += usageText;
+        EXPECT_EQ(result.output, expected) << c.options.back();
     }
     EXPECT_EQ(readFile(cityPath), original);
 }
