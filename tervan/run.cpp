@@ -7,8 +7,7 @@
 #include "rewrite.hpp"
 
 #include <cstdint>
-#include <memory>
-#include <new>
+#include <cstdlib>
 
 int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
     printBanner(out);
@@ -18,24 +17,24 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
     }
     seedRandom(clock);
 
-    std::unique_ptr<std::uint8_t[]> city(new (std::nothrow) std::uint8_t[cityDataSize]);
-    std::unique_ptr<char[]> name(new (std::nothrow) char[nameSize]);
-    if (!city || !name) {
-        reportError(out, ErrorMessage::notEnoughMemory);
-        return 1;
-    }
-
+    // Plain malloc, so that the program needs nothing from the C++ runtime.
+    auto* city = static_cast<std::uint8_t*>(std::malloc(cityDataSize));
+    auto* name = static_cast<char*>(std::malloc(nameSize));
     RewriteSettings settings;
-    if (const int status = parseArguments(argc, argv, settings, out); status != 0) {
-        return status;
+    int status = 0;
+    if (city == nullptr || name == nullptr) {
+        reportError(out, ErrorMessage::notEnoughMemory);
+        status = 1;
+    } else {
+        status = parseArguments(argc, argv, settings, out);
+        if (status == 0) {
+            status = rewriteCityFile(argv[1], city, name, settings, out);
+        }
     }
-    if (const int status = rewriteCityFile(argv[1], city.get(), name.get(), settings, out);
-        status != 0) {
-        return status;
+    std::free(city);
+    std::free(name);
+    if (status == 0) {
+        print(out, "Program Normal Exit\n");
     }
-
-    city.reset();
-    name.reset();
-    print(out, "Program Normal Exit\n");
-    return 0;
+    return status;
 }
