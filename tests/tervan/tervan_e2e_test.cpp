@@ -14,8 +14,8 @@
 
 namespace {
 
-ProcessResult tervan(const std::vector<std::string>& arguments, bool asUnprivileged = false) {
-    return runProcess(TERVAN_BINARY, arguments, asUnprivileged);
+ProcessResult tervan(const std::vector<std::string>& arguments) {
+    return runProcess(TERVAN_BINARY, arguments);
 }
 
 std::string normalRun(const std::string& name, const std::string& plan = "") {
@@ -104,27 +104,33 @@ TEST_F(Tervan, UsageRequestsAndUnknownLettersEndWithStatusTwo) {
 
 TEST_F(Tervan, FileThatCannotBeOpenedIsNamedAsTyped) {
     const std::string missing = dir.path("no%s%n.cty");
-    const std::string readOnly = dir.path("readonly.cty");
-    writeFile(readOnly, original);
-    chmod(readOnly.c_str(), 0444);
-    chmod(dir.folder().c_str(), 0755); // so the unprivileged run can reach it
     const struct {
         std::vector<std::string> arguments;
         std::string name;
-        bool asUnprivileged;
     } cases[] = {
-        {{"/G", "city.cty"}, "/G", false}, // the first word is always the file
-        {{missing, "/G"}, missing, false},
-        {{dir.folder(), "/G"}, dir.folder(), false},
-        {{readOnly, "/G"}, readOnly, true},
+        {{"/G", "city.cty"}, "/G"}, // the first word is always the file
+        {{missing, "/G"}, missing},
+        {{dir.folder(), "/G"}, dir.folder()},
     };
     for (const auto& c : cases) {
-        const ProcessResult result = tervan(c.arguments, c.asUnprivileged);
+        const ProcessResult result = tervan(c.arguments);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + c.name + ".\n");
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(readFile(readOnly), original);
+    EXPECT_EQ(readFile(cityPath), original);
+}
+
+TEST_F(Tervan, ReadOnlyFileIsNotOpened) {
+    // Root may write any file, so the run drops to nobody, from a copy of the
+    // binary in a folder that nobody can reach.
+    const std::string program = dir.path("tervan");
+    std::filesystem::copy_file(TERVAN_BINARY, program);
+    chmod(dir.folder().c_str(), 0755);
+    chmod(cityPath.c_str(), 0444);
+    const ProcessResult result = runProcess(program, {cityPath, "/G"}, true);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + cityPath + ".\n");
     EXPECT_EQ(readFile(cityPath), original);
 }
 
@@ -198,6 +204,29 @@ TEST_F(Tervan, FailedSeeksAreReportedAndTheRunGoesOn) {
     std::fill(expected.begin() + firstCellOffset, expected.end(), 0);
     EXPECT_EQ(written, expected);
     close(pipe);
+}
+
+TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
+    TempDir dir;
+    const std::string path = dir.path("dune.cty");
+    ASSERT_EQ(runProcess(BLANKCITY_BINARY, {path, "DUNE"}).status, 0);
+    const Bytes city = readFile(path);
+    ASSERT_EQ(city.size(), citySize);
+    EXPECT_EQ(std::string(city.begin() + 2, city.begin() + 7), std::string("DUNE\0", 5));
+    EXPECT_EQ(city[0], 0xAA);
+    EXPECT_EQ(city[66], 0xAA);
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        ASSERT_EQ(cellAt(city, cell), cell);
+    }
+
+    EXPECT_EQ(runProcess(BLANKCITY_BINARY, {path, "OTHER"}).status, 1);
+    EXPECT_EQ(readFile(path), city);
+    EXPECT_EQ(runProcess(BLANKCITY_BINARY, {dir.path("long.cty"), std::string(65, 'N')}).status, 1);
+    EXPECT_EQ(runProcess(BLANKCITY_BINARY, {}).status, 2);
+
+    const ProcessResult result = runProcess(TERVAN_BINARY, {path, "x"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("City Name : DUNE\n"), std::string::npos);
 }
 
 } // namespace
