@@ -58,16 +58,16 @@ void write(Console& console, const char* text) {
 
 void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
                int destTop) {
-    const int width = right - left + 1;
     const int height = bottom - top + 1;
+    const auto rowBytes = static_cast<size_t>(right - left + 1) * 2;
     // Through a copy, so that overlapping blocks move whole.
-    std::vector<uint8_t> block(static_cast<size_t>(width * height * 2));
+    std::vector<uint8_t> block(rowBytes * static_cast<size_t>(height));
     for (int r = 0; r < height; ++r)
-        std::memcpy(&block[static_cast<size_t>(r * width * 2)], cellAt(console, left, top + r),
-                    static_cast<size_t>(width * 2));
+        std::memcpy(&block[rowBytes * static_cast<size_t>(r)], cellAt(console, left, top + r),
+                    rowBytes);
     for (int r = 0; r < height; ++r)
         std::memcpy(cellAt(console, destLeft, destTop + r),
-                    &block[static_cast<size_t>(r * width * 2)], static_cast<size_t>(width * 2));
+                    &block[rowBytes * static_cast<size_t>(r)], rowBytes);
 }
 
 } // namespace console

@@ -13,7 +13,7 @@ using e2e::PtySession;
 
 // The probe with its test card drawn.
 struct Probe {
-    explicit Probe(e2e::SessionOptions options = {}) : run(PROBE_PATH, std::move(options)) {
+    explicit Probe(const e2e::SessionOptions& options = {}) : run(PROBE_PATH, options) {
         EXPECT_TRUE(run.waitForText("ABCDEFGHIJKLMNOP")) << run.screenText();
         run.waitQuiet(); // the rest of the first frame
     }

@@ -30,18 +30,15 @@ short pairOf(int ansiFg, int ansiBg) {
     return static_cast<short>(pair == 7 ? 0 : pair == 0 ? 7 : pair);
 }
 
+// The names are all string capabilities, so an absent one is null.
 std::string capability(const char* name, int parameter) {
-    char* format = tigetstr(name);
-    if (format == nullptr || format == reinterpret_cast<char*>(-1))
-        return {};
-    return tiparm(format, parameter);
+    const char* format = tigetstr(name);
+    return format == nullptr ? std::string() : std::string(tiparm(format, parameter));
 }
 
 std::string capability(const char* name) {
-    char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1))
-        return {};
-    return value;
+    const char* value = tigetstr(name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 
 } // namespace

@@ -17,8 +17,8 @@ bool on = false;
 } // namespace
 
 bool reported() {
-    const char* mouseKey = tigetstr("kmous");
-    return mouseKey != nullptr && mouseKey != reinterpret_cast<char*>(-1) && *mouseKey != 0;
+    const char* mouseKey = tigetstr("kmous"); // a string capability: null when absent
+    return mouseKey != nullptr && *mouseKey != 0;
 }
 
 void enable() {

@@ -66,18 +66,18 @@ Noted take() {
 }
 
 void endBy(int signalNumber) {
-    std::signal(signalNumber, SIG_DFL);
+    (void)std::signal(signalNumber, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signalNumber);
+    (void)sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    (void)raise(signalNumber);
     _exit(128 + signalNumber); // only if the signal is ignored by default
 }
 
 void stopHere() {
-    std::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
+    (void)std::signal(SIGTSTP, SIG_DFL);
+    (void)raise(SIGTSTP);
     catchSignal(SIGTSTP);
 }
 

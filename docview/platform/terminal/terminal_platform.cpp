@@ -50,7 +50,7 @@ Session& session() {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-    std::fprintf(stderr, "docview: %s\n", message.c_str());
+    (void)std::fprintf(stderr, "docview: %s\n", message.c_str());
     std::exit(255);
 }
 
@@ -142,7 +142,7 @@ namespace platform {
 void start() {
     if (session().open)
         return;
-    std::setlocale(LC_ALL, "");
+    (void)std::setlocale(LC_ALL, "");
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
     signals::install();

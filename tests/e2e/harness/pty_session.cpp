@@ -15,8 +15,6 @@
 #include <unistd.h>
 #include <vterm.h>
 
-extern char** environ;
-
 namespace e2e {
 
 namespace {
@@ -33,10 +31,11 @@ std::vector<std::string> childEnvironment(const SessionOptions& options) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry; ++entry)
         result.emplace_back(*entry);
-    for (const auto& [name, value] : settings) {
-        std::erase_if(result, [&](const std::string& e) { return e.starts_with(name + "="); });
-        if (!value.empty())
-            result.push_back(name + "=" + value);
+    for (const auto& setting : settings) {
+        const std::string prefix = setting.first + "=";
+        std::erase_if(result, [&](const std::string& e) { return e.starts_with(prefix); });
+        if (!setting.second.empty())
+            result.push_back(prefix + setting.second);
     }
     return result;
 }
@@ -71,7 +70,7 @@ ExecPlan makePlan(const std::string& program, const SessionOptions& options) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGPIPE, SIGCHLD})
-        std::signal(sig, SIG_DFL);
+        (void)std::signal(sig, SIG_DFL);
     closefrom(3);
     if (!plan.directory.empty() && chdir(plan.directory.c_str()) != 0)
         _exit(126);
@@ -188,7 +187,7 @@ const VTermScreenCallbacks VTermCallbacks::table = {
 
 // ---- Session ---------------------------------------------------------------
 
-PtySession::PtySession(const std::string& program, SessionOptions options) {
+PtySession::PtySession(const std::string& program, const SessionOptions& options) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -421,7 +420,7 @@ std::optional<int> PtySession::terminatingSignal() const {
 
 // ---- Without a terminal ----------------------------------------------------
 
-PlainRun runWithoutTerminal(const std::string& program, SessionOptions options,
+PlainRun runWithoutTerminal(const std::string& program, const SessionOptions& options,
                             Milliseconds limit) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)

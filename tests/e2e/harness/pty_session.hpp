@@ -87,7 +87,7 @@ struct SessionOptions {
 
 class PtySession {
   public:
-    explicit PtySession(const std::string& program, SessionOptions options = {});
+    explicit PtySession(const std::string& program, const SessionOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -177,7 +177,7 @@ struct PlainRun {
 
 // Runs a program with standard input from /dev/null and standard output and
 // error on pipes; it is killed after `limit`.
-PlainRun runWithoutTerminal(const std::string& program, SessionOptions options = {},
+PlainRun runWithoutTerminal(const std::string& program, const SessionOptions& options = {},
                             Milliseconds limit = 5000ms);
 
 } // namespace e2e
