@@ -52,7 +52,8 @@ lint: $(BUILD)/CMakeCache.txt
 	clang-format --dry-run -Werror $(SOURCES)
 	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
 
-bench: $(BUILD)/CMakeCache.txt
+bench: PACKAGES += hyperfine time
+bench: deps $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run $(BUILD)

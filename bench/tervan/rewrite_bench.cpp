@@ -1,0 +1,39 @@
+// The map rewrite of tervan alone, in memory: every feature on, as in
+// "/F /R10 /I5 /W5", with the progress lines going to /dev/null.
+
+#include "random.hpp"
+#include "rewrite.hpp"
+#include "settings.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+std::time_t fixedClock() {
+    return 1;
+}
+
+void rewriteWholeMap(benchmark::State& state) {
+    std::vector<std::uint8_t> city(cityDataSize, 0xAA);
+    RewriteSettings settings;
+    settings.conversion = toForest;
+    settings.baseTile = forestTile;
+    settings.features = rubbleFeature | radioactiveFeature | waterFeature;
+    settings.rubblePercent = 10;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    seedRandom(fixedClock);
+    for (auto _ : state) {
+        rewriteMap(city.data(), settings, sink);
+        benchmark::DoNotOptimize(city.data());
+    }
+    std::fclose(sink);
+}
+
+} // namespace
+
+BENCHMARK(rewriteWholeMap);
+BENCHMARK_MAIN();
