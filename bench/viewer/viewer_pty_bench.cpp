@@ -99,13 +99,35 @@ void report(const char* program, const std::vector<Move>& moves, e2e::PtySession
                 cpuMs(run.pid()) - cpuBefore, run.output().size() - bytesBefore);
 }
 
+// From the top, a search for a word on every page: each Space shows the next
+// page with its matches marked.
+void benchSearchPages(e2e::PtySession& run) {
+    run.send(e2e::keys::home);
+    run.send(e2e::keys::f1);
+    run.waitForText("Enter text string to search for:");
+    run.send("the");
+    run.send(e2e::keys::enter);
+    run.send(e2e::keys::enter);
+    run.waitForText("SEARCH MODE");
+    Figures figures;
+    for (int i = 0; i < repeats; ++i)
+        measure(run, {"Space", " ", ""}, figures);
+    std::printf("docview  search page  bytes %5zu..%-5zu  to quiet %6.2f ms (median of %d)\n",
+                figures.minBytes, figures.maxBytes, median(figures.quietMs), repeats);
+    run.send(e2e::keys::escape);
+    run.waitForText("% Read");
+}
+
 // Down and Up are measured from line 22 on, PgDn and End from the top, Home
 // from the end: every measured press moves the view.
 void benchDocview(const std::string& docview, const std::string& dir) {
     e2e::SessionOptions options;
     options.workingDirectory = dir;
+    const auto started = Clock::now();
     e2e::PtySession run(docview, options);
     run.waitForText("Use our own viewer");
+    std::printf("docview  start-up to first frame %.1f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - started).count());
     run.send(e2e::keys::enter);
     run.waitForText("% Read");
     run.send(e2e::keys::pageDown);
@@ -118,6 +140,7 @@ void benchDocview(const std::string& docview, const std::string& dir) {
             {"End", e2e::keys::end, e2e::keys::home},
             {"Home", e2e::keys::home, e2e::keys::end}},
            run);
+    benchSearchPages(run);
     run.send(e2e::keys::escape);
     run.send("x");
     run.waitForExit();
