@@ -1,34 +1,14 @@
 #include "colours.hpp"
 
+#include <array>
 #include <curses.h>
 
 namespace terminal::colours {
 
 namespace {
 
-enum class Palette { none, eight, sixteen };
-Palette palette = Palette::none;
-
-int foregroundOf(uint8_t attribute) {
-    return attribute & 0x0F;
-}
-int backgroundOf(uint8_t attribute) {
-    return (attribute >> 4) & 0x07;
-}
-bool blinks(uint8_t attribute) {
-    return (attribute & 0x80) != 0;
-}
-
-// Pair numbers: 1 + fg + 16 * bg with sixteen colours. With eight, whose
-// terminals often have just 64 pairs, fg + 8 * bg in terminal colours,
-// except that white on black is pair 0, which curses draws as white on
-// black, and pair 7 takes black on black.
-short pairOf(int ansiFg, int ansiBg) {
-    if (palette == Palette::sixteen)
-        return static_cast<short>(1 + ansiFg + 16 * ansiBg);
-    const int pair = ansiFg + 8 * ansiBg;
-    return static_cast<short>(pair == 7 ? 0 : pair == 0 ? 7 : pair);
-}
+std::array<std::string, 256> controls;
+std::string reset;
 
 // The names are all string capabilities, so an absent one is null.
 std::string capability(const char* name, int parameter) {
@@ -41,6 +21,23 @@ std::string capability(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+// Every attribute starts from the reset, so no blink or bold is left over.
+std::string makeControl(uint8_t attribute, int colours) {
+    std::string control = reset;
+    if (attribute & 0x80)
+        control += capability("blink");
+    if (colours < 8)
+        return control;
+    int fg = ansiOfPc(attribute & 0x0F);
+    if (colours < 16 && (fg & 8)) {
+        control += capability("bold");
+        fg &= 7;
+    }
+    control += capability("setaf", fg);
+    control += capability("setab", ansiOfPc((attribute >> 4) & 0x07));
+    return control;
+}
+
 } // namespace
 
 int ansiOfPc(int pcColour) {
@@ -48,54 +45,19 @@ int ansiOfPc(int pcColour) {
 }
 
 void setUp() {
-    if (!has_colors() || start_color() != OK)
-        return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-        palette = Palette::sixteen;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(pairOf(fg, bg), static_cast<short>(fg), static_cast<short>(bg));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        palette = Palette::eight;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                if (pairOf(fg, bg) != 0)
-                    init_pair(pairOf(fg, bg), static_cast<short>(fg), static_cast<short>(bg));
-    }
+    reset = capability("sgr0");
+    const int colours = tigetnum("colors");
+    for (int attribute = 0; attribute < 256; ++attribute)
+        controls[static_cast<size_t>(attribute)] =
+            makeControl(static_cast<uint8_t>(attribute), colours);
 }
 
-Look lookOf(uint8_t attribute) {
-    Look look{0, blinks(attribute) ? A_BLINK : A_NORMAL};
-    const int fg = ansiOfPc(foregroundOf(attribute));
-    const int bg = ansiOfPc(backgroundOf(attribute));
-    if (palette == Palette::sixteen) {
-        look.pair = pairOf(fg, bg);
-    } else if (palette == Palette::eight) {
-        look.pair = pairOf(fg & 7, bg);
-        if (fg & 8)
-            look.attributes |= A_BOLD;
-    }
-    return look;
+const std::string& controlString(uint8_t attribute) {
+    return controls[attribute];
 }
 
-std::string resetString() {
-    return capability("sgr0");
-}
-
-std::string controlString(uint8_t attribute) {
-    std::string control = resetString();
-    if (blinks(attribute))
-        control += capability("blink");
-    if (palette == Palette::none)
-        return control;
-    int fg = ansiOfPc(foregroundOf(attribute));
-    if (palette == Palette::eight && (fg & 8)) {
-        control += capability("bold");
-        fg &= 7;
-    }
-    control += capability("setaf", fg);
-    control += capability("setab", ansiOfPc(backgroundOf(attribute)));
-    return control;
+const std::string& resetString() {
+    return reset;
 }
 
 } // namespace terminal::colours

@@ -10,22 +10,14 @@ namespace terminal::colours {
 
 int ansiOfPc(int pcColour);
 
-// Sets up the colour pairs for the terminal in use: all 16 foregrounds on
-// the 8 backgrounds, or on an 8-colour terminal the bright foregrounds as
-// bold.
+// Reads the colours of the terminal in use: 16, or 8 (bright foregrounds
+// then drawn bold), or none. Needs the terminal description loaded.
 void setUp();
 
-struct Look {
-    short pair;
-    unsigned long attributes; // curses attributes (blink, bold)
-};
+// The control string that draws what follows in this attribute.
+const std::string& controlString(uint8_t attribute);
 
-Look lookOf(uint8_t attribute);
-
-// The terminal's control string that draws in this attribute, for text
-// written after the screen has been handed back.
-std::string controlString(uint8_t attribute);
 // The control string back to the terminal's own colours.
-std::string resetString();
+const std::string& resetString();
 
 } // namespace terminal::colours

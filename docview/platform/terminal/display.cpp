@@ -18,113 +18,187 @@ namespace terminal::display {
 namespace {
 
 constexpr char tooSmallNotice[] = "Please make the terminal at least 80 x 25.";
+constexpr int columns = platform::screenColumns;
+constexpr int rows = platform::screenRows;
+
+// ---- The terminal's control strings ------------------------------------------
+
+struct Controls {
+    std::string enterScreen, leaveScreen, clear, hideCursor, showCursor, bell;
+    const char* moveTo = nullptr;
+    // Writing the bottom-right cell scrolls a terminal that wraps at once.
+    bool lastCellScrolls = false;
+    // Clearing fills with the current background, so a clear in light grey
+    // on black leaves the blanks of that attribute drawn already.
+    bool clearsInColour = false;
+};
+
+Controls controls;
+
+std::string capability(const char* name) {
+    const char* value = tigetstr(name); // a string capability: null when absent
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Both 1-based.
+std::string moveTo(int col, int row) {
+    return tiparm(controls.moveTo, row - 1, col - 1);
+}
+
+// ---- State -------------------------------------------------------------------
 
 bool utf8 = false;
+termios userModes{};
+int terminalRows = rows, terminalColumns = columns;
+
 // What the terminal shows, to send only what changed.
 uint8_t shown[platform::screenCells * 2];
 bool shownValid = false;
 bool noticeShown = false;
-int cursorState = -1; // curses cursor visibility last set
+int cursorState = -1; // -1 unknown, 0 hidden, 1 shown
+int shownCursorCol = 0, shownCursorRow = 0;
+// Where the terminal's own cursor and colours are after our last output;
+// 0 and -1 when not known.
+int penCol = 0, penRow = 0;
+int penAttribute = -1;
 
-wchar_t glyphOf(uint8_t byte) {
-    return utf8 ? static_cast<wchar_t>(cp437::toUnicode(byte))
-                : static_cast<wchar_t>(cp437::toAscii(byte));
-}
-
-void drawCell(int index, uint8_t byte, uint8_t attribute) {
-    const colours::Look look = colours::lookOf(attribute);
-    const wchar_t text[2] = {glyphOf(byte), 0};
-    cchar_t cell;
-    setcchar(&cell, text, static_cast<attr_t>(look.attributes), look.pair, nullptr);
-    // Does not move the cursor, so the bottom-right cell is drawn as well.
-    mvwadd_wchnstr(stdscr, index / platform::screenColumns, index % platform::screenColumns, &cell,
-                   1);
-}
-
-void setCursorVisible(bool visible) {
-    const int state = visible ? 1 : 0;
-    if (state == cursorState)
-        return;
-    curs_set(state);
-    cursorState = state;
+std::string glyphOf(uint8_t byte) {
+    return utf8 ? cp437::utf8(cp437::toUnicode(byte)) : std::string(1, cp437::toAscii(byte));
 }
 
 bool blank(uint8_t byte) {
     return byte == ' ' || byte == 0 || byte == 0xFF;
 }
 
+void forgetTerminalState() {
+    shownValid = false;
+    noticeShown = false;
+    cursorState = -1;
+    penCol = penRow = 0;
+    penAttribute = -1;
+}
+
+void takeModes() {
+    termios modes = userModes;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN); // keys one at a time, unseen
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR); // Ctrl-S, Enter 13
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    (void)tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void setCursorVisible(std::string& frame, bool visible) {
+    const int state = visible ? 1 : 0;
+    if (state != cursorState)
+        frame += visible ? controls.showCursor : controls.hideCursor;
+    cursorState = state;
+}
+
+void drawNotice() {
+    std::string frame = colours::resetString() + controls.clear + tooSmallNotice;
+    penAttribute = -1;
+    setCursorVisible(frame, false);
+    writeTerminal(frame);
+    noticeShown = true;
+    shownValid = false;
+}
+
 } // namespace
 
 void open() {
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    newterm(nullptr, stdout, stdin);
-    cbreak(); // keys one at a time; Ctrl-C and Ctrl-Z stay signals
-    noecho(); // typed keys are not shown
-    nonl();   // Enter arrives as a carriage return, 13
-    intrflush(stdscr, FALSE);
-    typeahead(-1); // finish every update even when keys are waiting
-    leaveok(stdscr, FALSE);
+    controls.enterScreen = capability("smcup");
+    controls.leaveScreen = capability("rmcup");
+    controls.clear = capability("clear");
+    controls.hideCursor = capability("civis");
+    controls.showCursor = capability("cnorm");
+    controls.bell = capability("bel");
+    controls.moveTo = tigetstr("cup");
+    controls.lastCellScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    controls.clearsInColour = tigetflag("bce") == 1;
     colours::setUp();
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF); // Ctrl-S would freeze output
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    def_prog_mode(); // so that a resume restores these modes too
-    cursorState = -1;
-    shownValid = false;
+    (void)tcgetattr(STDIN_FILENO, &userModes);
+    takeModes();
+    writeTerminal(controls.enterScreen);
+    resized();
 }
 
 void close() {
-    endwin();
+    writeTerminal(colours::resetString() + controls.showCursor + controls.leaveScreen);
+    (void)tcsetattr(STDIN_FILENO, TCSANOW, &userModes);
 }
 
 void reopen() {
-    reset_prog_mode();
+    takeModes();
+    writeTerminal(controls.enterScreen);
     resized();
 }
 
 void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
-    if (LINES < platform::screenRows || COLS < platform::screenColumns) {
-        if (!noticeShown) {
-            erase();
-            mvaddstr(0, 0, tooSmallNotice);
-            setCursorVisible(false);
-            refresh();
-            noticeShown = true;
-        }
-        shownValid = false;
+    if (terminalRows < rows || terminalColumns < columns) {
+        if (!noticeShown)
+            drawNotice();
         return;
     }
-    if (noticeShown)
-        erase();
-    noticeShown = false;
+    std::string frame;
+    if (!shownValid) {
+        constexpr uint8_t clearAttribute = 0x07;
+        frame += colours::controlString(clearAttribute) + controls.clear;
+        penAttribute = clearAttribute;
+        penCol = penRow = 1;
+        if (controls.clearsInColour) {
+            for (int i = 0; i < platform::screenCells; ++i) {
+                shown[2 * i] = ' ';
+                shown[2 * i + 1] = clearAttribute;
+            }
+            shownValid = true;
+        }
+    }
+    const bool lastCellScrolls =
+        controls.lastCellScrolls && terminalRows == rows && terminalColumns == columns;
     for (int i = 0; i < platform::screenCells; ++i) {
         const uint8_t byte = cells[2 * i], attribute = cells[2 * i + 1];
         if (shownValid && shown[2 * i] == byte && shown[2 * i + 1] == attribute)
             continue;
-        drawCell(i, byte, attribute);
+        if (lastCellScrolls && i == platform::screenCells - 1)
+            continue;
+        const int col = 1 + i % columns, row = 1 + i / columns;
+        if (col != penCol || row != penRow)
+            frame += moveTo(col, row);
+        if (attribute != penAttribute)
+            frame += colours::controlString(attribute);
+        frame += glyphOf(byte);
+        penAttribute = attribute;
+        penRow = row;
+        penCol = col == columns ? 0 : col + 1; // past the last column: not known
         shown[2 * i] = byte;
         shown[2 * i + 1] = attribute;
     }
     shownValid = true;
-    setCursorVisible(cursorVisible);
-    wmove(stdscr, cursorRow - 1, cursorCol - 1);
-    refresh();
+    setCursorVisible(frame, cursorVisible);
+    if (cursorVisible &&
+        (!frame.empty() || cursorCol != shownCursorCol || cursorRow != shownCursorRow)) {
+        frame += moveTo(cursorCol, cursorRow);
+        penCol = cursorCol;
+        penRow = cursorRow;
+        shownCursorCol = cursorCol;
+        shownCursorRow = cursorRow;
+    }
+    writeTerminal(frame);
 }
 
 void resized() {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
-    erase();
-    clearok(curscr, TRUE);
-    shownValid = false;
-    noticeShown = false;
-    cursorState = -1;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        terminalRows = size.ws_row;
+        terminalColumns = size.ws_col;
+    }
+    forgetTerminalState();
 }
 
 void bell() {
-    beep();
+    writeTerminal(controls.bell.empty() ? std::string("\a") : controls.bell);
 }
 
 void writeTerminal(std::string_view bytes) {
@@ -139,16 +213,14 @@ void writeTerminal(std::string_view bytes) {
 }
 
 void printKeptRows(const uint8_t* cells) {
-    auto at = [cells](int col, int row) {
-        return cells + 2 * ((row - 1) * platform::screenColumns + (col - 1));
-    };
+    auto at = [cells](int col, int row) { return cells + 2 * ((row - 1) * columns + (col - 1)); };
     auto lastNonBlank = [&](int row) {
-        int col = platform::screenColumns;
+        int col = columns;
         while (col > 0 && blank(at(col, row)[0]))
             --col;
         return col;
     };
-    int lastRow = platform::screenRows;
+    int lastRow = rows;
     while (lastRow > 0 && lastNonBlank(lastRow) == 0)
         --lastRow;
     std::string text;
@@ -159,8 +231,7 @@ void printKeptRows(const uint8_t* cells) {
                 attribute = at(col, row)[1];
                 text += colours::controlString(static_cast<uint8_t>(attribute));
             }
-            text += utf8 ? cp437::utf8(cp437::toUnicode(at(col, row)[0]))
-                         : std::string(1, cp437::toAscii(at(col, row)[0]));
+            text += glyphOf(at(col, row)[0]);
         }
         if (attribute >= 0)
             text += colours::resetString();

@@ -1,6 +1,7 @@
-// The terminal as the PC's screen: curses on the alternate screen, drawn
-// from our cell buffer. Only cells that changed since the last showing are
-// handed to curses, which sends them in one write.
+// The terminal as the PC's screen, drawn from our cell buffer on the
+// alternate screen. Only cells that changed since the last showing are
+// sent, composed from the terminal description's control strings and sent
+// in one write per frame.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,9 @@
 
 namespace terminal::display {
 
-// Takes over the terminal: alternate screen, no echo, keys one at a time,
-// Ctrl-S and Ctrl-Q as plain keys, colours.
+// Takes over the terminal: keys one at a time without echo, Ctrl-C and
+// Ctrl-Z still signals, Ctrl-S and Ctrl-Q plain keys, the alternate screen.
+// Needs the terminal description loaded.
 void open();
 
 // Hands the terminal back as it was before open.
@@ -29,7 +31,7 @@ void resized();
 
 void bell();
 
-// Bytes to the terminal at once, outside curses (mouse modes).
+// Bytes to the terminal at once (mouse modes, frames).
 void writeTerminal(std::string_view bytes);
 
 // After close: prints the rows of the screen from the first to the last

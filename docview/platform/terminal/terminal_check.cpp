@@ -28,9 +28,7 @@ std::string whyUnusable() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
         return "unknown terminal type \"" + printable(type) + "\"";
-    const bool canPlace = tigetstr("cup") != nullptr; // a string capability: null when absent
-    del_curterm(cur_term);
-    if (!canPlace)
+    if (tigetstr("cup") == nullptr) // a string capability: null when absent
         return "the terminal type \"" + printable(type) + "\" cannot place the cursor";
     return {};
 }

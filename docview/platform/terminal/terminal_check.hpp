@@ -7,7 +7,8 @@
 namespace terminal {
 
 // Empty when standard input and output are a terminal of a known type that
-// can place the cursor; otherwise what is wrong, in one line.
+// can place the cursor, whose description it leaves loaded for the
+// display; otherwise what is wrong, in one line.
 std::string whyUnusable();
 
 } // namespace terminal
