@@ -144,8 +144,10 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     const size_t result = std::mbrtowc(&typed, &c, 1, &decoder.multibyte);
     if (result == static_cast<size_t>(-2))
         return;
-    if (result == static_cast<size_t>(-1)) {
+    if (result == static_cast<size_t>(-1)) { // a broken character: drop it, keep a plain key
         decoder.multibyte = {};
+        if (byte < 0x80)
+            into.chars.push_back(byte);
         return;
     }
     const int pcByte = cp437::fromUnicode(static_cast<char32_t>(typed));
