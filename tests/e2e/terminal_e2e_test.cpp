@@ -150,6 +150,22 @@ TEST(TerminalKeys, ArriveAsPcCodes) {
     EXPECT_TRUE(waitForEcho(probe.run, expected + " 122"));
 }
 
+TEST(TerminalScreen, BellRingsAndDrawsNothing) {
+    Probe probe;
+    auto card = [&probe] {
+        std::string rows;
+        for (int row = 1; row <= 13; ++row)
+            rows += probe.run.rowText(row) + "\n";
+        return rows;
+    };
+    const std::string before = card();
+    probe.run.send("b");
+    ASSERT_TRUE(waitForEcho(probe.run, "98"));
+    probe.run.waitQuiet();
+    EXPECT_EQ(probe.run.bells(), 1);
+    EXPECT_EQ(card(), before);
+}
+
 TEST(TerminalKeys, LoneEscapeArrivesAtOnce) {
     Probe probe;
     const auto sent = std::chrono::steady_clock::now();

@@ -163,6 +163,11 @@ struct VTermCallbacks {
         return 1;
     }
 
+    static int bell(void* user) {
+        ++static_cast<PtySession*>(user)->bellCount;
+        return 1;
+    }
+
     static int pushLine(int cols, const VTermScreenCell* cells, void* user) {
         std::string line;
         for (int i = 0; i < cols; ++i)
@@ -179,7 +184,7 @@ const VTermScreenCallbacks VTermCallbacks::table = {
     .moverect = nullptr,
     .movecursor = nullptr,
     .settermprop = &VTermCallbacks::setTermProp,
-    .bell = nullptr,
+    .bell = &VTermCallbacks::bell,
     .resize = nullptr,
     .sb_pushline = &VTermCallbacks::pushLine,
     .sb_popline = nullptr,

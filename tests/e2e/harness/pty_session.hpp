@@ -119,6 +119,8 @@ class PtySession {
     bool alternateScreen() const { return altScreen; }
     // 0 off, 1 clicks, 2 drags, 3 any motion (as libvterm reports it).
     int mouseMode() const { return mouse; }
+    // Bells rung so far.
+    int bells() const { return bellCount; }
     // Lines scrolled off the top of the normal screen, oldest first, UTF-8.
     const std::vector<std::string>& scrollback() const { return scrolledOff; }
 
@@ -162,6 +164,7 @@ class PtySession {
     bool cursorShown = true;
     bool altScreen = false;
     int mouse = 0;
+    int bellCount = 0;
 
     friend struct VTermCallbacks;
 };
