@@ -1,5 +1,7 @@
 #include "colours.hpp"
 
+#include "terminfo.hpp"
+
 #include <array>
 #include <curses.h>
 
@@ -7,19 +9,10 @@ namespace terminal::colours {
 
 namespace {
 
+using terminfo::capability;
+
 std::array<std::string, 256> controls;
 std::string reset;
-
-// The names are all string capabilities, so an absent one is null.
-std::string capability(const char* name, int parameter) {
-    const char* format = tigetstr(name);
-    return format == nullptr ? std::string() : std::string(tiparm(format, parameter));
-}
-
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 // Every attribute starts from the reset, so no blink or bold is left over.
 std::string makeControl(uint8_t attribute, int colours) {

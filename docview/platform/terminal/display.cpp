@@ -3,6 +3,7 @@
 #include "colours.hpp"
 #include "cp437.hpp"
 #include "platform/platform.hpp"
+#include "terminfo.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,8 @@
 namespace terminal::display {
 
 namespace {
+
+using terminfo::capability;
 
 constexpr char tooSmallNotice[] = "Please make the terminal at least 80 x 25.";
 constexpr int columns = platform::screenColumns;
@@ -34,11 +37,6 @@ struct Controls {
 };
 
 Controls controls;
-
-std::string capability(const char* name) {
-    const char* value = tigetstr(name); // a string capability: null when absent
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 // Both 1-based.
 std::string moveTo(int col, int row) {

@@ -1,8 +1,7 @@
 #include "mouse.hpp"
 
 #include "display.hpp"
-
-#include <curses.h>
+#include "terminfo.hpp"
 
 namespace terminal::mouse {
 
@@ -17,8 +16,7 @@ bool on = false;
 } // namespace
 
 bool reported() {
-    const char* mouseKey = tigetstr("kmous"); // a string capability: null when absent
-    return mouseKey != nullptr && *mouseKey != 0;
+    return !terminfo::capability("kmous").empty();
 }
 
 void enable() {
