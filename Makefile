@@ -58,10 +58,12 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/run $(BUILD)
 
-# libFuzzer targets under ASan and UBSan, each for FUZZ_SECONDS.
+# libFuzzer targets under ASan and UBSan, each for FUZZ_SECONDS; needs clang
+# (Debian package clang). A fault stops the run and leaves its input in
+# build-fuzz/fuzz/.
 FUZZ_SECONDS ?= 60
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
