@@ -43,7 +43,7 @@ template <typename Print> std::string captured(Print print) {
     std::FILE* out = open_memstream(&text, &size);
     check(out != nullptr);
     print(out);
-    std::fclose(out);
+    check(std::fclose(out) == 0);
     std::string result(text, size);
     std::free(text);
     return result;
@@ -159,7 +159,7 @@ std::string progressLines() {
     char line[32];
     for (size_t pos = mapOffset; pos < cityDataSize; pos += 2) {
         if (pos % 100 == 0 || pos % 101 == 0) {
-            std::snprintf(line, sizeof line, "Position : %5zu\r", pos);
+            static_cast<void>(std::snprintf(line, sizeof line, "Position : %5zu\r", pos));
             lines += line;
         }
     }
@@ -233,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> arguments = {"tervan", fileName};
     arguments.insert(arguments.end(), words.begin(), words.end());
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
