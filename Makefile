@@ -46,17 +46,20 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# clang-format in check mode and clang-tidy over the project's own sources.
+# clang-format in check mode over every source; clang-tidy over the sources
+# of the normal build (the fuzz targets build only with clang and -DFUZZ=ON).
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 lint: $(BUILD)/CMakeCache.txt
 	clang-format --dry-run -Werror $(SOURCES)
-	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|tools|tests|bench)/'
 
+# Benchmarks build in a Release folder of their own.
+BENCH_BUILD ?= build-release
 bench: PACKAGES += hyperfine time
-bench: deps $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
-	bench/run $(BUILD)
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bench/run $(BENCH_BUILD)
 
 # libFuzzer targets under ASan and UBSan, each for FUZZ_SECONDS; needs clang
 # (Debian package clang). A fault stops the run and leaves its input in

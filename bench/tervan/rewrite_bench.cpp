@@ -30,7 +30,7 @@ void rewriteWholeMap(benchmark::State& state) {
         rewriteMap(city.data(), settings, sink);
         benchmark::DoNotOptimize(city.data());
     }
-    std::fclose(sink);
+    static_cast<void>(std::fclose(sink));
 }
 
 } // namespace

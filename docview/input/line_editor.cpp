@@ -109,7 +109,7 @@ int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t field
     }
 
     if (key == key::enter)
-        std::strcpy(text, work);
+        std::memcpy(text, work, std::strlen(work) + 1);
     if (padResult != 0)
         padRight(text, fieldWidth);
     attr = makeAttr(fg, bg);

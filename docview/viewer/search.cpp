@@ -104,7 +104,7 @@ bool askSearchText() {
             break;
         if (!hasVisibleChar() || !askCaseSensitivity(16, 5))
             continue;
-        std::strcpy(searchPattern, searchText);
+        std::memcpy(searchPattern, searchText, sizeof searchPattern);
         if (!caseSensitive)
             upperCase(searchPattern);
         accepted = true;

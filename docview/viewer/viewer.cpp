@@ -57,7 +57,7 @@ void drawPage(int16_t first) {
 
 void showReadPercent(double value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%3.0f", value);
+    static_cast<void>(std::snprintf(text, sizeof text, "%3.0f", value));
     statusBar->gotoXY(77, 1);
     platform::setTextAttribute(static_cast<uint8_t>(makeAttr(0, 7)));
     platform::consoleWrite(text);

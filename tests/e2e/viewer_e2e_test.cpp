@@ -31,7 +31,8 @@ class ScratchDir {
 // A docview session that has gone from the start menu into the viewer.
 class ViewerSession {
   public:
-    explicit ViewerSession(e2e::SessionOptions options = {}) : run(DOCVIEW_PATH, withDir(options)) {
+    explicit ViewerSession(const e2e::SessionOptions& options = {})
+        : run(DOCVIEW_PATH, withDir(options)) {
         if (!run.waitForText("Use our own viewer"))
             return;
         run.send(e2e::keys::enter);

@@ -47,7 +47,7 @@ void show(const char* title, const uint8_t* image, uint16_t length, bool colours
         }
         out += colours ? "\x1b[0m\n" : "\n";
     }
-    std::fputs(out.c_str(), stdout);
+    static_cast<void>(std::fputs(out.c_str(), stdout));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ class LineEditorTest : public VirtualScreenTest {
     // editor where it stood.
     void edit(const char* initial, std::initializer_list<int> keys, int16_t width = 8,
               int16_t padResult = 0) {
-        std::strcpy(text, initial);
+        std::memcpy(text, initial, std::strlen(initial) + 1);
         for (int k : keys)
             vp::pushKeyCode(k);
         result = window.editLine(text, 5, 2, width, padResult);

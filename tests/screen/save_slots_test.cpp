@@ -11,6 +11,7 @@ namespace vp = virtualPlatform;
 
 // Lets a failed allocation come back as null under AddressSanitizer too, so
 // that the out-of-memory path can be reached.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime's own hook.
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1";
 }

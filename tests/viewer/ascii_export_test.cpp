@@ -193,7 +193,7 @@ TEST_F(AsciiExportTest, WhatMayNotBeWrittenIsTheCreateError) {
 TEST_F(AsciiExportTest, FullDiskIsReportedAndLeavesNoPartialFile) {
     // A file-size limit below the document's size stands for a full disk.
     const auto smallDisk = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
     };

@@ -47,7 +47,7 @@ std::string generatedSource(const std::string& header, const std::vector<Image>&
         out << "\nconst uint8_t " << image.name << "[] = {";
         for (size_t i = 0; i < image.bytes.size(); ++i) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02x,", image.bytes[i]);
+            static_cast<void>(std::snprintf(hex, sizeof hex, "0x%02x,", image.bytes[i]));
             out << (i % 12 == 0 ? "\n    " : " ") << hex;
         }
         out << "\n};\nconst uint16_t " << image.name << "Length = " << image.bytes.size() << ";\n";
