@@ -3,7 +3,7 @@
 // lines keep the line rules and give back the input text line for line.
 // The store is then hidden in a program of arbitrary bytes, where findStores
 // must find it at its place and nowhere else.
-#include "../tools/crunch/cp437.hpp" // crunch's table, written apart from docpack's
+#include "cp437.hpp"
 #include "pack.hpp"
 
 #include <cstdint>
@@ -69,7 +69,7 @@ void checkStore(const std::vector<uint8_t>& store, std::string_view text) {
         size_t at = lineStart;
         for (; at < indexOffset && store[at] != 0; ++at) {
             check(store[at] >= 32);
-            appendUtf8(utf8, cp437Glyphs[store[at]]);
+            utf8 += cp437::utf8(cp437::toUnicode(store[at]));
         }
         check(at < indexOffset); // every line ends in its zero inside the line area
         check(at - lineStart <= static_cast<size_t>(maxLineLength));

@@ -202,12 +202,19 @@ TEST(ArtSource, ReportsWhereASourceIsWrong) {
 
 TEST(ArtSource, EveryByteButZeroHasItsOwnGlyph) {
     for (int b = 1; b < 256; ++b) {
-        EXPECT_EQ(cp437FromGlyph(cp437Glyphs[b]), b) << b;
-        std::string utf8;
-        appendUtf8(utf8, cp437Glyphs[b]);
-        std::u32string back;
-        ASSERT_TRUE(decodeUtf8(utf8, back)) << b;
-        EXPECT_EQ(back, std::u32string(1, cp437Glyphs[b])) << b;
+        const char32_t glyph = cp437::toUnicode(static_cast<uint8_t>(b));
+        EXPECT_EQ(cp437::fromUnicode(glyph), b) << b;
+        const std::string utf8 = cp437::utf8(glyph);
+        const cp437::Utf8Char back = cp437::decodeUtf8(utf8, 0);
+        ASSERT_TRUE(back.valid) << b;
+        EXPECT_EQ(back.value, glyph) << b;
+        EXPECT_EQ(back.length, utf8.size()) << b;
     }
-    EXPECT_EQ(cp437FromGlyph(0), -1);
+    EXPECT_EQ(cp437::fromUnicode(0), -1);
+}
+
+TEST(ArtSource, MalformedUtf8IsRefused) {
+    for (const std::string bad :
+         {"\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x94", "\x80"})
+        EXPECT_FALSE(cp437::decodeUtf8(bad, 0).valid) << bad;
 }

@@ -43,7 +43,7 @@ void show(const char* title, const uint8_t* image, uint16_t length, bool colours
                        (attr & 0x80 ? ";5m" : "m");
                 shownAttr = attr;
             }
-            appendUtf8(out, ch == 0 ? U' ' : cp437Glyphs[ch]);
+            out += cp437::utf8(cp437::toUnicode(ch));
         }
         out += colours ? "\x1b[0m\n" : "\n";
     }

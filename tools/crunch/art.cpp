@@ -14,6 +14,19 @@ constexpr char untouchedMark = '.';
     throw ArtError("line " + std::to_string(line) + ": " + what);
 }
 
+// Splits UTF-8 text into code points; false on a malformed sequence.
+bool splitUtf8(const std::string& text, std::u32string& glyphs) {
+    glyphs.clear();
+    for (size_t at = 0; at < text.size();) {
+        const cp437::Utf8Char decoded = cp437::decodeUtf8(text, at);
+        if (!decoded.valid)
+            return false;
+        glyphs += decoded.value;
+        at += decoded.length;
+    }
+    return true;
+}
+
 struct Line {
     size_t number;
     std::string text;
@@ -95,7 +108,7 @@ ArtScreen parseArt(const std::string& source) {
     for (int row = 0; row < artRows; ++row) {
         const Line& textLine = text[row];
         const Line& attrLine = attrs[row];
-        if (!decodeUtf8(textLine.text, glyphs))
+        if (!splitUtf8(textLine.text, glyphs))
             fail(textLine.number, "not UTF-8");
         if (glyphs.size() > size_t(artColumns) || attrLine.text.size() > size_t(artColumns))
             fail(glyphs.size() > size_t(artColumns) ? textLine.number : attrLine.number,
@@ -119,7 +132,7 @@ ArtScreen parseArt(const std::string& source) {
             if (colour == legend.end())
                 fail(attrLine.number,
                      where + ": '" + std::string(1, key) + "' is not in the legend");
-            const int ch = cp437FromGlyph(glyph);
+            const int ch = cp437::fromUnicode(glyph);
             if (ch < 0)
                 fail(textLine.number, where + " has a glyph outside code page 437");
             screen[row * artColumns + col] = {true, uint8_t(ch), colour->second};

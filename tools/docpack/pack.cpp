@@ -22,58 +22,6 @@ uint8_t emptyStoreByte(std::size_t offset) {
     return 0;
 }
 
-struct Decoded {
-    char32_t character;
-    std::size_t length;
-    bool valid;
-};
-
-// One UTF-8 sequence at text[at]; overlong forms, surrogates and values past
-// U+10FFFF are invalid, and an invalid sequence counts as one byte.
-Decoded decodeUtf8(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    // Lead bytes of longer sequences: the bits that tell the length, the
-    // length, and the smallest value that needs it (shorter forms are
-    // overlong).
-    struct Form {
-        unsigned char mask;
-        unsigned char pattern;
-        std::size_t length;
-        char32_t smallest;
-    };
-    static constexpr Form forms[] = {
-        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-    const Form* form = nullptr;
-    for (const Form& candidate : forms) {
-        if ((lead & candidate.mask) == candidate.pattern) {
-            form = &candidate;
-        }
-    }
-    if (form == nullptr) {
-        return {0, 1, false};
-    }
-    const std::size_t length = form->length;
-    char32_t character = lead & static_cast<unsigned char>(~form->mask);
-    if (at + length > text.size()) {
-        return {0, 1, false};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) {
-            return {0, 1, false};
-        }
-        character = character << 6 | (next & 0x3F);
-    }
-    if (character < form->smallest || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF)) {
-        return {0, 1, false};
-    }
-    return {character, length, true};
-}
-
 std::string codePoint(char32_t character) {
     char text[16];
     static_cast<void>(std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character)));
@@ -101,7 +49,7 @@ bool convertLine(std::string_view line, std::string& converted, int& column, std
             fault = "the line is longer than 80 characters";
             return false;
         }
-        const Decoded decoded = decodeUtf8(line, at);
+        const cp437::Utf8Char decoded = cp437::decodeUtf8(line, at);
         if (!decoded.valid) {
             char text[64];
             static_cast<void>(std::snprintf(text, sizeof text, "invalid UTF-8 (byte 0x%02X)",
@@ -109,14 +57,15 @@ bool convertLine(std::string_view line, std::string& converted, int& column, std
             fault = text;
             return false;
         }
-        if (decoded.character < 0x20 || decoded.character == 0x7F) {
-            fault = "the line holds " + controlName(decoded.character);
+        if (decoded.value < 0x20 || decoded.value == 0x7F) {
+            fault = "the line holds " + controlName(decoded.value);
             return false;
         }
-        const int byte = cp437FromUnicode(decoded.character);
-        if (byte < 0) {
+        // The glyphs of the control bytes stand for bytes a line may not hold.
+        const int byte = cp437::fromUnicode(decoded.value);
+        if (byte < 0x20) {
             fault = "'" + std::string(line.substr(at, decoded.length)) + "' (" +
-                    codePoint(decoded.character) + ") has no code page 437 form";
+                    codePoint(decoded.value) + ") has no code page 437 form";
             return false;
         }
         converted.push_back(static_cast<char>(byte));

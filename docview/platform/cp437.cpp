@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -100,6 +101,39 @@ std::string utf8(char32_t glyph) {
         out += static_cast<char>(0x80 | (glyph & 0x3F));
     }
     return out;
+}
+
+Utf8Char decodeUtf8(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return {lead, 1, true};
+    // Lead bytes of longer sequences: the bits that tell the length, the
+    // length, and the smallest value that needs it (shorter forms are
+    // overlong).
+    struct Form {
+        unsigned char mask;
+        unsigned char pattern;
+        size_t length;
+        char32_t smallest;
+    };
+    static constexpr Form forms[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const Form* form = nullptr;
+    for (const Form& candidate : forms)
+        if ((lead & candidate.mask) == candidate.pattern)
+            form = &candidate;
+    if (form == nullptr || at + form->length > text.size())
+        return {0, 1, false};
+    char32_t value = lead & static_cast<unsigned char>(~form->mask);
+    for (size_t i = 1; i < form->length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return {0, 1, false};
+        value = value << 6 | (next & 0x3F);
+    }
+    if (value < form->smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return {0, 1, false};
+    return {value, form->length, true};
 }
 
 } // namespace cp437
