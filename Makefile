@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
 # Debian packages the build and the tests need.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev groff-base \
             libbenchmark-dev libvterm-dev
 
 .PHONY: all build run test deps install lint bench fuzz clean
@@ -46,12 +46,13 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# clang-format in check mode over every source; clang-tidy over the sources
-# of the normal build (the fuzz targets build only with clang and -DFUZZ=ON).
+# clang-format in check mode and clang-tidy over the project's own sources
+# (not the files the build generates).
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
-lint: $(BUILD)/CMakeCache.txt
+lint: PACKAGES += clang-format clang-tidy
+lint: deps $(BUILD)/CMakeCache.txt
 	clang-format --dry-run -Werror $(SOURCES)
-	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|tools|tests|bench)/'
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|tools|tests|bench|fuzz)/'
 
 # Benchmarks build in a Release folder of their own.
 BENCH_BUILD ?= build-release
@@ -65,7 +66,8 @@ bench: deps
 # (Debian package clang). A fault stops the run and leaves its input in
 # build-fuzz/fuzz/.
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: PACKAGES += clang libclang-rt-14-dev
+fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run build-fuzz $(FUZZ_SECONDS)

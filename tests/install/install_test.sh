@@ -38,7 +38,7 @@ for program in docview tervan docpack blankcity; do
         fail "$program needs a library that is missing: $(ldd "$bin/$program")"
     fi
 done
-for page in docview tervan docpack; do
+for page in docview tervan docpack blankcity; do
     file="$prefix/share/man/man1/$page.1"
     [ -s "$file" ] || fail "manual page $page.1 is not installed"
     if command -v groff >/dev/null; then
