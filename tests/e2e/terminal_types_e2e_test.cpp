@@ -1,0 +1,103 @@
+// docview on other terminal types and outside UTF-8: the screen stays
+// readable (glyph stand-ins, bright colours as the terminal can show them)
+// and the keys that terminal type sends still work.
+#include "harness/pty_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct TerminalType {
+    const char* term;
+    const char* locale;
+    // Sequences this terminal type sends for the keys, as its terminfo
+    // entry names them.
+    const char* pageDown;
+    const char* end;
+    const char* home;
+    const char* f1;
+    // How the status bar's vertical line after "ESC" shows.
+    const char* bar;
+    // Whether bright colours come as bold over the eight base colours.
+    bool eightColours;
+};
+
+const TerminalType terminalTypes[] = {
+    {"xterm", "C.UTF-8", "\x1b[6~", "\x1bOF", "\x1bOH", "\x1bOP", "│", true},
+    {"screen-256color", "C.UTF-8", "\x1b[6~", "\x1b[4~", "\x1b[1~", "\x1bOP", "|", false},
+    {"linux", "C.UTF-8", "\x1b[6~", "\x1b[4~", "\x1b[1~", "\x1b[[A", "│", true},
+    {"xterm-256color", "C", "\x1b[6~", "\x1bOF", "\x1bOH", "\x1bOP", "|", false},
+};
+
+void PrintTo(const TerminalType& type, std::ostream* out) {
+    *out << "TERM=" << type.term << " LC_ALL=" << type.locale;
+}
+
+class TerminalTypes : public testing::TestWithParam<TerminalType> {};
+
+// The pane's yellow on blue, as this terminal type can show it.
+void expectPaneColours(const e2e::Cell& cell, bool eightColours) {
+    EXPECT_EQ(cell.bg, 1);
+    if (eightColours) {
+        EXPECT_EQ(cell.fg, 6);
+        EXPECT_TRUE(cell.bold);
+    } else {
+        EXPECT_EQ(cell.fg, 14);
+    }
+}
+
+TEST_P(TerminalTypes, ScreenStaysReadableAndKeysWork) {
+    const TerminalType& type = GetParam();
+    char dir[] = "/tmp/docview-terminal-types-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    e2e::PtySession run(
+        DOCVIEW_PATH,
+        {.environment = {{"TERM", type.term}, {"LC_ALL", type.locale}}, .workingDirectory = dir});
+    ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForText("% Read")) << run.screenText();
+    run.waitQuiet();
+
+    const std::string status = run.rowText(2);
+    EXPECT_EQ(status.substr(0, 9), " Quit ESC") << status;
+    EXPECT_NE(status.find(std::string("ESC") + type.bar + "Search"), std::string::npos) << status;
+    EXPECT_NE(status.find("% Read   9"), std::string::npos) << status;
+    EXPECT_EQ(run.cell(7, 2).fg, 4); // "ESC" in red on light grey
+    EXPECT_EQ(run.cell(7, 2).bg, 7);
+    expectPaneColours(run.cell(3, 17), type.eightColours);
+
+    run.send(type.pageDown);
+    ASSERT_TRUE(run.waitForText("% Read  18")) << run.screenText();
+    run.send(type.end);
+    ASSERT_TRUE(run.waitForText("% Read 100")) << run.screenText();
+    run.send(type.home);
+    ASSERT_TRUE(run.waitForText("% Read   9")) << run.screenText();
+    run.send(type.f1);
+    ASSERT_TRUE(run.waitForText("Enter text string to search for:")) << run.screenText();
+    run.send(e2e::keys::escape);
+    ASSERT_TRUE(run.waitForText("Quit ESC")) << run.screenText();
+
+    run.send(e2e::keys::escape); // leave the viewer
+    run.waitQuiet();
+    run.send("x"); // leave the closing screen
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.exitStatus(), 0);
+    rmdir(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Docview, TerminalTypes, testing::ValuesIn(terminalTypes),
+                         [](const testing::TestParamInfo<TerminalType>& info) {
+                             std::string name =
+                                 std::string(info.param.term) + "_" + info.param.locale;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
