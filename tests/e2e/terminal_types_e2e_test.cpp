@@ -29,7 +29,7 @@ struct TerminalType {
 
 const TerminalType terminalTypes[] = {
     {"xterm", "C.UTF-8", "\x1b[6~", "\x1bOF", "\x1bOH", "\x1bOP", "│", true},
-    {"screen-256color", "C.UTF-8", "\x1b[6~", "\x1b[4~", "\x1b[1~", "\x1bOP", "|", false},
+    {"screen-256color", "C.UTF-8", "\x1b[6~", "\x1b[4~", "\x1b[1~", "\x1bOP", "│", false},
     {"linux", "C.UTF-8", "\x1b[6~", "\x1b[4~", "\x1b[1~", "\x1b[[A", "│", true},
     {"xterm-256color", "C", "\x1b[6~", "\x1bOF", "\x1bOH", "\x1bOP", "|", false},
 };
