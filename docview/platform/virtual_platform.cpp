@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct State {
     long printerJobBytes = 0;
     bool printerJobFailed = false;
     std::vector<uint8_t> printed;
+    std::function<void()> printerHook;
     int printerInits = 0, printerJobs = 0;
     int bells = 0;
     long long elapsed = 0;
@@ -158,6 +160,8 @@ uint8_t printerInitialise() {
 
 bool printerWrite(const uint8_t* bytes, size_t count) {
     State& s = state();
+    if (s.printerHook)
+        s.printerHook();
     for (size_t i = 0; i < count; ++i) {
         if (s.printerFailsAfter >= 0 && s.printerJobBytes >= s.printerFailsAfter) {
             s.printerJobFailed = true;
@@ -247,6 +251,10 @@ void setPrinter(uint8_t status, uint8_t statusAfterInitialise) {
 
 void setPrinterFailsAfter(long bytes) {
     state().printerFailsAfter = bytes;
+}
+
+void onPrinterWrite(std::function<void()> hook) {
+    state().printerHook = std::move(hook);
 }
 
 std::vector<uint8_t>& printerBytes() {

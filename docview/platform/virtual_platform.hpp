@@ -6,6 +6,7 @@
 #include "platform.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ void setPrinterFailsAfter(long bytes);
 std::vector<uint8_t>& printerBytes();
 int printerInitialiseCalls();
 int printerJobsEnded();
+// Called on every printer write, before the bytes are taken, so that a test
+// can look at the screen while a job is under way.
+void onPrinterWrite(std::function<void()> hook);
 
 // ---- Observations ----------------------------------------------------------
 
