@@ -72,7 +72,7 @@ TEST_F(PrinterTest, NoticeStandsOverTheMiddleRowsWhileTheJobRuns) {
         if (!rows.empty())
             return;
         for (int row = 11; row <= 13; ++row) {
-            rows.push_back(vp::rowText(row, 20, 60));
+            rows.push_back(vp::rowText(row, 21, 59));
             std::vector<uint8_t> rowAttrs;
             for (int col = 21; col <= 59; ++col)
                 rowAttrs.push_back(vp::cellAttr(col, row));
@@ -80,10 +80,11 @@ TEST_F(PrinterTest, NoticeStandsOverTheMiddleRowsWhileTheJobRuns) {
         }
     });
     printDocument();
+    vp::onPrinterWrite(nullptr);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].substr(1, 39), std::string(39, '\xDF'));
-    EXPECT_EQ(rows[1].substr(1, 39), "  Now Printing... Press [^X] to Abort  ");
-    EXPECT_EQ(rows[2].substr(1, 39), std::string(39, '\xDC'));
+    EXPECT_EQ(rows[0], std::string(39, '\xDF'));
+    EXPECT_EQ(rows[1], "  Now Printing... Press [^X] to Abort  ");
+    EXPECT_EQ(rows[2], std::string(39, '\xDC'));
     EXPECT_EQ(attrs[1], std::vector<uint8_t>(39, 0x70));
     expectScreenUnchanged();
 }
