@@ -25,6 +25,7 @@ struct State {
     bool printerJobFailed = false;
     std::vector<uint8_t> printed;
     std::function<void()> printerHook;
+    std::function<void()> waitHook;
     int printerInits = 0, printerJobs = 0;
     int bells = 0;
     long long elapsed = 0;
@@ -102,6 +103,8 @@ void bell() {
 }
 
 void waitMilliseconds(int milliseconds) {
+    if (state().waitHook)
+        state().waitHook();
     state().elapsed += milliseconds;
 }
 
@@ -255,6 +258,10 @@ void setPrinterFailsAfter(long bytes) {
 
 void onPrinterWrite(std::function<void()> hook) {
     state().printerHook = std::move(hook);
+}
+
+void onWait(std::function<void()> hook) {
+    state().waitHook = std::move(hook);
 }
 
 std::vector<uint8_t>& printerBytes() {

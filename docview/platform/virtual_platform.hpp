@@ -62,6 +62,8 @@ int printerJobsEnded();
 // Called on every printer write, before the bytes are taken, so that a test
 // can look at the screen while a job is under way.
 void onPrinterWrite(std::function<void()> hook);
+// Called at the start of every timed wait, while a timed notice is shown.
+void onWait(std::function<void()> hook);
 
 // ---- Observations ----------------------------------------------------------
 

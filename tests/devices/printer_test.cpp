@@ -128,7 +128,25 @@ TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
         EXPECT_EQ(printerReady(), 0);
         EXPECT_EQ(vp::printerInitialiseCalls(), c.resets);
         vp::setPrinter(c.status, c.afterReset);
+        // While the notice shows: its text on row 12, and no printing notice
+        // beside it on rows 11 to 13.
+        std::vector<std::string> shown, beside;
+        const auto besideNotice = [](int row) {
+            return vp::rowText(row, 20, 27) + vp::rowText(row, 52, 60);
+        };
+        std::vector<std::string> besideBefore;
+        for (int row = 11; row <= 13; ++row)
+            besideBefore.push_back(besideNotice(row));
+        vp::onWait([&] {
+            shown.push_back(vp::rowText(12, 29, 50));
+            for (int row = 11; row <= 13; ++row)
+                beside.push_back(besideNotice(row));
+            for (int col = 29; col <= 50; ++col)
+                EXPECT_EQ(vp::cellAttr(col, 12), 0x70) << "col " << col;
+        });
         printDocument();
+        EXPECT_EQ(shown, std::vector<std::string>{"  Printer not ready!  "});
+        EXPECT_EQ(beside, besideBefore);
         EXPECT_TRUE(vp::printerBytes().empty());
         EXPECT_EQ(vp::printerJobsEnded(), 0);
         EXPECT_EQ(vp::bells(), 1);

@@ -243,8 +243,19 @@ TEST_F(ViewerTest, SearchFromTheLastPageLooksAtItTwice) {
 TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
     runViewerOn({key::pgDn});
     const std::string paneBefore = vp::screenText().substr(3 * 81);
+    const std::string row14Before = vp::rowText(14);
     enterSearch("no such text anywhere");
+    // While the notice shows, the dialog is gone already.
+    std::vector<std::string> notice, row14;
+    vp::onWait([&] {
+        notice.push_back(vp::rowText(12, 31, 48));
+        row14.push_back(vp::rowText(14));
+        EXPECT_EQ(rowAttrs(12, 31, 48), std::vector<uint8_t>(18, 0x70));
+    });
     runSearch();
+    vp::onWait(nullptr);
+    EXPECT_EQ(notice, std::vector<std::string>{"  End of Search!  "});
+    EXPECT_EQ(row14, std::vector<std::string>{row14Before});
     EXPECT_EQ(topLine, 22);
     EXPECT_EQ(vp::screenText().substr(3 * 81), paneBefore);
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
