@@ -1,7 +1,8 @@
 #include "devices/printer.hpp"
 #include "document/document.hpp"
-#include "flow_support.hpp"
+#include "document_blob.hpp"
 #include "platform/virtual_platform.hpp"
+#include "screen/text_window.hpp"
 #include "virtual_screen.hpp"
 
 #include <string>

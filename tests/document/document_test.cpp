@@ -1,4 +1,5 @@
 #include "document/document.hpp"
+#include "document_blob.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,32 +7,6 @@
 #include <vector>
 
 namespace {
-
-// A blob in the store's format; highBits goes into the upper half of the
-// index offset and of every index entry, which the reader must ignore.
-std::vector<uint8_t> makeBlob(const std::vector<std::string>& lines, uint32_t highBits = 0) {
-    std::vector<uint8_t> blob(6);
-    std::vector<uint32_t> offsets;
-    for (const std::string& line : lines) {
-        offsets.push_back(static_cast<uint32_t>(blob.size()));
-        blob.insert(blob.end(), line.begin(), line.end());
-        blob.push_back(0);
-    }
-    auto put32 = [&blob](std::size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            blob[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        }
-    };
-    const std::size_t indexOffset = blob.size();
-    blob.resize(indexOffset + 4 * lines.size());
-    put32(0, static_cast<uint32_t>(indexOffset) | highBits);
-    blob[4] = static_cast<uint8_t>(lines.size());
-    blob[5] = static_cast<uint8_t>(lines.size() >> 8);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        put32(indexOffset + 4 * i, offsets[i] | highBits);
-    }
-    return blob;
-}
 
 std::vector<std::string> numberedLines(int count) {
     std::vector<std::string> lines;
@@ -52,7 +27,7 @@ TEST(Document, CountsFollowTheLineCount) {
                           Case{23, 22, 22}, Case{236, 235, 22}}) {
         SCOPED_TRACE(c.lines);
         const std::vector<std::string> lines = numberedLines(c.lines);
-        const std::vector<uint8_t> blob = makeBlob(lines);
+        const std::vector<uint8_t> blob = buildStore(lines);
         useDocumentStore(blob.data());
         openDocument();
         EXPECT_EQ(lineCount, c.lines);
@@ -66,7 +41,7 @@ TEST(Document, CountsFollowTheLineCount) {
 
 TEST(Document, LinesAreReadInPlace) {
     const std::string longest(80, 'x');
-    const std::vector<uint8_t> blob = makeBlob({"first", "", longest, "\xDA\xC4\xBF", "last"});
+    const std::vector<uint8_t> blob = buildStore({"first", "", longest, "\xDA\xC4\xBF", "last"});
     useDocumentStore(blob.data());
     openDocument();
     ASSERT_EQ(lineCount, 5);
@@ -83,7 +58,7 @@ TEST(Document, OnlyTheLowHalfOfEachOffsetCounts) {
     const std::vector<std::string> lines = {"alpha", "", "gamma"};
     for (uint32_t highBits : {0x00010000u, 0xABCD0000u, 0xFFFF0000u}) {
         SCOPED_TRACE(highBits);
-        const std::vector<uint8_t> blob = makeBlob(lines, highBits);
+        const std::vector<uint8_t> blob = buildStore(lines, highBits);
         useDocumentStore(blob.data());
         openDocument();
         ASSERT_EQ(lineCount, 3);

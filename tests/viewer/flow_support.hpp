@@ -2,6 +2,7 @@
 // current directory, a small document store, files and forked runs.
 #pragma once
 
+#include "document_blob.hpp"
 #include "platform/virtual_platform.hpp"
 #include "viewer/program.hpp"
 #include "virtual_screen.hpp"
@@ -65,28 +66,6 @@ inline std::string readFile(const std::string& name) {
 
 inline void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
-}
-
-// A document blob: header, the lines each ended by a zero byte, line index.
-inline std::vector<uint8_t> buildStore(const std::vector<std::string>& lines) {
-    std::vector<uint8_t> blob(6);
-    std::vector<uint32_t> index;
-    for (const std::string& line : lines) {
-        index.push_back(static_cast<uint32_t>(blob.size()));
-        blob.insert(blob.end(), line.begin(), line.end());
-        blob.push_back(0);
-    }
-    const auto put = [&blob](size_t at, uint32_t value, int bytes) {
-        for (int b = 0; b < bytes; ++b)
-            blob[at + b] = static_cast<uint8_t>(value >> (8 * b));
-    };
-    const size_t indexOffset = blob.size();
-    blob.resize(indexOffset + 4 * index.size());
-    for (size_t i = 0; i < index.size(); ++i)
-        put(indexOffset + 4 * i, index[i], 4);
-    put(0, static_cast<uint32_t>(indexOffset), 4);
-    put(4, static_cast<uint32_t>(lines.size()), 2);
-    return blob;
 }
 
 // What a forked run left: how the process ended (-1: the body returned) and
