@@ -1,6 +1,7 @@
 // The whole run of docview in a terminal, both ways, to the farewell line
 // left on the normal screen.
 #include "harness/pty_session.hpp"
+#include "harness/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,6 @@
 namespace {
 
 const std::string farewell = "Thanks for choosing QOR/Vantorell!";
-
-class ScratchDir {
-  public:
-    ScratchDir() {
-        char name[] = "/tmp/docview-e2e-XXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path = name;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 // The farewell line in its colours on black, wherever the terminal left it.
 void expectFarewell(const e2e::PtySession& run) {
@@ -51,7 +41,7 @@ void pressAndSettle(e2e::PtySession& run, std::string_view key) {
 } // namespace
 
 TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
-    ScratchDir dir;
+    e2e::ScratchDir dir;
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
     EXPECT_EQ(run.cell(28, 18).bg, 1) << "the bar starts on the viewer";
@@ -71,7 +61,7 @@ TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
 }
 
 TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
-    ScratchDir dir;
+    e2e::ScratchDir dir;
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
 
@@ -94,7 +84,7 @@ TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
 }
 
 TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
-    ScratchDir dir;
+    e2e::ScratchDir dir;
     std::filesystem::create_directory(dir.path / "ASCII.DOX");
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();

@@ -2,13 +2,13 @@
 // readable (glyph stand-ins, bright colours as the terminal can show them)
 // and the keys that terminal type sends still work.
 #include "harness/pty_session.hpp"
+#include "harness/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,11 +53,10 @@ void expectPaneColours(const e2e::Cell& cell, bool eightColours) {
 
 TEST_P(TerminalTypes, ScreenStaysReadableAndKeysWork) {
     const TerminalType& type = GetParam();
-    char dir[] = "/tmp/docview-terminal-types-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    e2e::PtySession run(
-        DOCVIEW_PATH,
-        {.environment = {{"TERM", type.term}, {"LC_ALL", type.locale}}, .workingDirectory = dir});
+    const e2e::ScratchDir dir;
+    e2e::PtySession run(DOCVIEW_PATH,
+                        {.environment = {{"TERM", type.term}, {"LC_ALL", type.locale}},
+                         .workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
     run.send(e2e::keys::enter);
     ASSERT_TRUE(run.waitForText("% Read")) << run.screenText();
@@ -87,7 +86,6 @@ TEST_P(TerminalTypes, ScreenStaysReadableAndKeysWork) {
     run.send("x"); // leave the closing screen
     ASSERT_TRUE(run.waitForExit()) << run.screenText();
     EXPECT_EQ(run.exitStatus(), 0);
-    rmdir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Docview, TerminalTypes, testing::ValuesIn(terminalTypes),

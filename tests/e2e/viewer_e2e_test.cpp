@@ -1,6 +1,7 @@
 // The viewer in a terminal: keys and the mouse wheel as the terminal sends
 // them, search marks, printing into a file.
 #include "harness/pty_session.hpp"
+#include "harness/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-class ScratchDir {
-  public:
-    ScratchDir() {
-        char name[] = "/tmp/docview-viewer-e2e-XXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path = name;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 // A docview session that has gone from the start menu into the viewer.
 class ViewerSession {
@@ -54,7 +44,7 @@ class ViewerSession {
 
     std::string paneRow(int paneRow) const { return run.rowText(3 + paneRow); }
 
-    ScratchDir dir;
+    e2e::ScratchDir dir;
     e2e::PtySession run;
     bool started = false;
 
@@ -171,7 +161,7 @@ TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
 }
 
 TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
-    ScratchDir out;
+    e2e::ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
     ViewerSession v(withPrinter(printed.string()));
     ASSERT_TRUE(v.started) << v.run.screenText();
