@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,9 +184,24 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     EXPECT_EQ(fileContents(printed), job + job);
 }
 
+// Every cell as the terminal shows it: glyph and colours.
+std::vector<std::string> shownCells(const e2e::PtySession& run) {
+    std::vector<std::string> cells;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            const e2e::Cell cell = run.cell(col, row);
+            cells.push_back(cell.glyph + " " + std::to_string(cell.fg) + "/" +
+                            std::to_string(cell.bg) + (cell.blink ? " blink" : ""));
+        }
+    return cells;
+}
+
+// The notice is a framed window over a saved background: when it goes, the
+// terminal shows every cell as it was, colours included.
 TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
     ViewerSession v(withPrinter("/dev/docview-no-such-printer"));
     ASSERT_TRUE(v.started) << v.run.screenText();
+    const std::vector<std::string> before = shownCells(v.run);
     v.run.send(e2e::keys::f2);
     EXPECT_TRUE(v.run.waitForText("Printer not ready!")) << v.run.screenText();
     // Shown for a second and a half, then the page comes back.
@@ -196,6 +212,8 @@ TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
     EXPECT_EQ(v.run.screenText().find("Printer not ready!"), std::string::npos)
         << v.run.screenText();
     EXPECT_EQ(v.percent(), "  9");
+    v.run.waitQuiet();
+    EXPECT_EQ(shownCells(v.run), before) << v.run.screenText();
 }
 
 } // namespace
