@@ -20,12 +20,8 @@ void showNotReady() {
     messageBox(notReadyText, 0, 12, 0, 7, 1500);
 }
 
-bool send(const uint8_t* bytes, size_t count) {
-    return platform::printerWrite(bytes, count);
-}
-
 bool sendByte(uint8_t byte) {
-    return send(&byte, 1);
+    return platform::printerWrite(&byte, 1);
 }
 
 } // namespace
@@ -53,8 +49,8 @@ void printDocument() {
     for (int16_t i = 0; ok && i < lineCount; ++i) {
         const char* line = documentLine(i);
         static const uint8_t lineEnd[] = {'\n', '\r'};
-        ok = send(reinterpret_cast<const uint8_t*>(line), std::strlen(line)) &&
-             send(lineEnd, sizeof lineEnd);
+        ok = platform::printerWrite(reinterpret_cast<const uint8_t*>(line), std::strlen(line)) &&
+             platform::printerWrite(lineEnd, sizeof lineEnd);
         if (platform::keyWaiting() && platform::readChar() == key::ctrlX)
             break;
     }

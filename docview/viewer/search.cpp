@@ -157,11 +157,8 @@ void runSearch() {
             messageBox("  End of Search!  ", 0, 12, 0, 7, 1500);
             return;
         }
-        if (page + 2 * pageRows - 1 < lastLine)
-            page = static_cast<int16_t>(page + pageRows);
-        else
-            page = static_cast<int16_t>(lastLine - pageRows + 1);
-        if (page + pageRows - 1 >= lastLine)
+        page = nextPageStart(page);
+        if (lastRowOf(page) >= lastLine)
             lastPageSeen = true;
     }
 }

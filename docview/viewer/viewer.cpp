@@ -75,11 +75,14 @@ void scrollLineUp() {
     drawLine(topLine, 1);
 }
 
+int16_t nextPageStart(int16_t first) {
+    if (first + 2 * pageRows - 1 < lastLine)
+        return static_cast<int16_t>(first + pageRows);
+    return static_cast<int16_t>(lastLine - pageRows + 1);
+}
+
 void pageDown() {
-    if (topLine + 2 * pageRows - 1 < lastLine)
-        topLine = static_cast<int16_t>(topLine + pageRows);
-    else
-        topLine = static_cast<int16_t>(lastLine - pageRows + 1); // the last full page
+    topLine = nextPageStart(topLine);
     drawPage(topLine);
 }
 

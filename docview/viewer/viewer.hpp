@@ -12,4 +12,7 @@ void showReadPercent(double value);
 void scrollLineDown();
 void scrollLineUp();
 void pageDown();
+// The first line of the page after the one from first, or of the last full
+// page when no whole page follows.
+int16_t nextPageStart(int16_t first);
 void pageUp();
