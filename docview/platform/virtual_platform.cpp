@@ -2,7 +2,6 @@
 
 #include "console.hpp"
 
-#include <array>
 #include <cstring>
 #include <deque>
 #include <utility>
