@@ -3,29 +3,14 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev groff-base \
-            libbenchmark-dev libvterm-dev
-
 .PHONY: all build run test deps install lint bench fuzz clean
 
 all: build
 
+# The Debian packages of script/packages.txt; DEPS_FOR names the targets
+# whose own packages are wanted too.
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	    if [ "$$(id -u)" = 0 ]; then \
-	        echo "Installing:$$missing"; \
-	        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	    else \
-	        echo "Missing Debian packages. Run as root:"; \
-	        echo "    apt-get install$$missing"; \
-	        exit 1; \
-	    fi; \
-	fi
+	@script/deps $(DEPS_FOR)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -49,14 +34,14 @@ install: build
 # clang-format in check mode and clang-tidy over the project's own sources
 # (not the files the build generates).
 SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
-lint: PACKAGES += clang-format clang-tidy
+lint: DEPS_FOR = lint
 lint: deps $(BUILD)/CMakeCache.txt
 	clang-format --dry-run -Werror $(SOURCES)
 	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|tools|tests|bench|fuzz)/'
 
 # Benchmarks build in a Release folder of their own.
 BENCH_BUILD ?= build-release
-bench: PACKAGES += hyperfine time
+bench: DEPS_FOR = bench
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -66,7 +51,7 @@ bench: deps
 # (Debian package clang). A fault stops the run and leaves its input in
 # build-fuzz/fuzz/.
 FUZZ_SECONDS ?= 60
-fuzz: PACKAGES += clang libclang-rt-14-dev
+fuzz: DEPS_FOR = fuzz
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
