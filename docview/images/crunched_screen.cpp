@@ -1,13 +1,12 @@
 #include "images/crunched_screen.hpp"
 
+#include "images/crunched_codes.hpp"
 #include "platform/platform.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace {
-
-constexpr uint8_t blank = 32;
 
 // The decoding state of one call. Positions are cell offsets from the
 // destination, so that an image running past the screen never forms a
@@ -39,28 +38,28 @@ void decodeCrunchedScreen(const uint8_t* image, uint8_t* destination, uint16_t l
     size_t taken = 0;
     while (taken < length) {
         const uint8_t b = image[taken++];
-        if (b >= 32) {
+        if (b >= crunched::firstLiteral) {
             d.fill(1, b);
-        } else if (b <= 15) {
+        } else if (b <= crunched::lastForeground) {
             d.attr = uint8_t((d.attr & 0xF0) | b);
-        } else if (b <= 23) {
-            d.attr = uint8_t((d.attr & 0x8F) | ((b - 16) << 4));
-        } else if (b == 24) {
+        } else if (b <= crunched::lastBackground) {
+            d.attr = uint8_t((d.attr & 0x8F) | ((b - crunched::backgroundBase) << 4));
+        } else if (b == crunched::newRow) {
             d.rowStart += platform::screenColumns;
             d.writePos = d.rowStart;
-        } else if (b == 25) {
+        } else if (b == crunched::blankRun) {
             if (length - taken < 1)
                 break; // cut off by the end of the image
-            d.fill(size_t(image[taken]) + 1, blank);
+            d.fill(size_t(image[taken]) + 1, crunched::blank);
             taken += 1;
-        } else if (b == 26) {
+        } else if (b == crunched::cellRun) {
             if (length - taken < 2)
                 break;
             d.fill(size_t(image[taken]) + 1, image[taken + 1]);
             taken += 2;
-        } else if (b == 27) {
+        } else if (b == crunched::toggleBlink) {
             d.attr ^= 0x80;
         }
-        // 28 to 31 do nothing.
+        // The codes between the toggle and the literals do nothing.
     }
 }

@@ -1,17 +1,20 @@
 #include "encoder.hpp"
 
+#include "images/crunched_codes.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr uint8_t newRow = 24;
-constexpr uint8_t blankRun = 25;
-constexpr uint8_t cellRun = 26;
-constexpr uint8_t toggleBlink = 27;
-constexpr uint8_t backgroundBase = 16;
-constexpr uint8_t blank = 32;
+using crunched::backgroundBase;
+using crunched::blank;
+using crunched::blankRun;
+using crunched::cellRun;
+using crunched::newRow;
+using crunched::toggleBlink;
+
 constexpr int maxRun = 256;
 constexpr int cells = artColumns * artRows;
 
@@ -54,10 +57,10 @@ int sameCells(const ArtScreen& screen, int index) {
 
 // Writes count equal cells the shortest way and returns how many it wrote:
 // literals cost a byte a cell, a blank run two bytes, any other run three;
-// characters below 32 can only be written by a run.
+// characters below the literals can only be written by a run.
 int writeCells(std::vector<uint8_t>& out, uint8_t ch, int count) {
     const int literalLimit = ch == blank ? 2 : 3;
-    if (ch >= blank && count <= literalLimit) {
+    if (ch >= crunched::firstLiteral && count <= literalLimit) {
         out.insert(out.end(), size_t(count), ch);
     } else if (ch == blank) {
         out.insert(out.end(), {blankRun, uint8_t(count - 1)});
