@@ -24,14 +24,14 @@ void useDocumentStore(const uint8_t* store) {
 }
 
 void openDocument() {
-    indexStart = low16(blobStart);
-    lineCount = static_cast<int16_t>(low16(blobStart + 4));
+    indexStart = low16(blobStart + indexOffsetField);
+    lineCount = static_cast<int16_t>(low16(blobStart + lineCountField));
     lastLine = static_cast<int16_t>(lineCount - 1);
     pageRows = lineCount < 22 ? lineCount : int16_t{22};
 }
 
 const char* documentLine(int16_t i) {
     // The entry's own offset wraps within the same 64 KiB as well.
-    const auto entry = static_cast<uint16_t>(indexStart + 4 * i);
+    const auto entry = static_cast<uint16_t>(indexStart + indexEntrySize * i);
     return reinterpret_cast<const char*>(blobStart + low16(blobStart + entry));
 }

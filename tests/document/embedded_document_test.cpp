@@ -60,7 +60,7 @@ TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
     }
     const std::string endItem("STOP\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(docStore) + 210000, 16), endItem);
-    EXPECT_EQ(docStoreSize, 210016u);
+    EXPECT_EQ(storeSize, 210016u);
 }
 
 TEST_F(EmbeddedDocument, TextFigures) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char endItem[endItemSize] = {'S', 'T', 'O', 'P'};
-
 // The byte at this offset of a store whose blob does not reach it.
 uint8_t emptyStoreByte(std::size_t offset) {
     const std::size_t slabArea = slabSize * slabCount;
@@ -94,13 +92,13 @@ std::vector<uint8_t> buildBlob(const DocumentLines& lines) {
     for (const std::string& line : lines) {
         lineArea += line.size() + 1;
     }
-    const std::size_t indexOffset = 6 + lineArea;
-    std::vector<uint8_t> blob(indexOffset + 4 * lines.size());
-    putLittleEndian(blob, 0, static_cast<uint32_t>(indexOffset), 4);
-    putLittleEndian(blob, 4, static_cast<uint32_t>(lines.size()), 2);
-    std::size_t at = 6;
+    const std::size_t indexOffset = headerSize + lineArea;
+    std::vector<uint8_t> blob(indexOffset + indexEntrySize * lines.size());
+    putLittleEndian(blob, indexOffsetField, static_cast<uint32_t>(indexOffset), 4);
+    putLittleEndian(blob, lineCountField, static_cast<uint32_t>(lines.size()), 2);
+    std::size_t at = headerSize;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        putLittleEndian(blob, indexOffset + 4 * i, static_cast<uint32_t>(at), 4);
+        putLittleEndian(blob, indexOffset + indexEntrySize * i, static_cast<uint32_t>(at), 4);
         std::copy(lines[i].begin(), lines[i].end(), blob.begin() + at);
         at += lines[i].size() + 1; // the zero is already there
     }
@@ -109,9 +107,10 @@ std::vector<uint8_t> buildBlob(const DocumentLines& lines) {
 
 bool isStoreAt(const std::vector<uint8_t>& program, std::size_t at) {
     const uint8_t* store = program.data() + at;
-    const uint64_t indexOffset = readLittleEndian(store, 4);
-    const uint64_t blobSize = indexOffset + 4 * uint64_t{readLittleEndian(store + 4, 2)};
-    if (indexOffset < 6 || blobSize > maxBlobSize) {
+    const uint64_t indexOffset = readLittleEndian(store + indexOffsetField, 4);
+    const uint64_t lineCount = readLittleEndian(store + lineCountField, 2);
+    const uint64_t blobSize = indexOffset + indexEntrySize * lineCount;
+    if (indexOffset < headerSize || blobSize > maxBlobSize) {
         return false;
     }
     for (std::size_t i = blobSize; i < storeSize; ++i) {

@@ -2,21 +2,13 @@
 // inside a built program.
 #pragma once
 
+#include "document/store_layout.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The reserved area: seven slabs, then the end item "STOP" and twelve zeros.
-constexpr std::size_t slabSize = 30000;
-constexpr std::size_t slabCount = 7;
-constexpr std::size_t endItemSize = 16;
-constexpr std::size_t storeSize = slabSize * slabCount + endItemSize;
-
-// The viewer reaches lines and index through 16-bit offsets from the blob's
-// first byte, so the whole blob must lie within this many bytes.
-constexpr std::size_t maxBlobSize = 65536;
 
 constexpr int maxLineLength = 80;
 
