@@ -1,6 +1,7 @@
 #include "document/document.hpp"
 
 #include "document/document_store.hpp"
+#include "document/layout.hpp"
 
 int16_t lineCount = 0;
 int16_t lastLine = -1;
@@ -27,7 +28,7 @@ void openDocument() {
     indexStart = low16(blobStart + indexOffsetField);
     lineCount = static_cast<int16_t>(low16(blobStart + lineCountField));
     lastLine = static_cast<int16_t>(lineCount - 1);
-    pageRows = lineCount < 22 ? lineCount : int16_t{22};
+    pageRows = lineCount < paneRows ? lineCount : paneRows;
 }
 
 const char* documentLine(int16_t i) {

@@ -6,7 +6,7 @@
 
 extern int16_t lineCount;
 extern int16_t lastLine; // lineCount - 1
-extern int16_t pageRows; // lineCount, at most 22
+extern int16_t pageRows; // lineCount, at most paneRows (22)
 
 // Reads the store's header and sets the three counts.
 void openDocument();

@@ -2,6 +2,7 @@
 
 #include "devices/mouse.hpp"
 #include "document/document.hpp"
+#include "document/layout.hpp"
 #include "images/crunched_screen.hpp"
 #include "images/images.hpp"
 #include "platform/platform.hpp"
@@ -19,19 +20,26 @@ namespace {
 const char farewell[] = "|14Thanks for choosing |12Q|15O|09R|07/|11Vantorell!";
 
 // The two records live for the whole run and are never freed.
-TextWindow* allocateWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg,
-                           int16_t bg) {
-    TextWindow* window = new (std::nothrow) TextWindow(x, y, width, height, fg, bg);
-    if (window == nullptr)
+TextWindow* allocateWindow(const TextWindow& window) {
+    TextWindow* allocated = new (std::nothrow) TextWindow(window);
+    if (allocated == nullptr)
         fatalError("ERROR: Not enuff memory!");
-    return window;
+    return allocated;
 }
 
 } // namespace
 
+TextWindow textPaneWindow() {
+    return {0, paneY, paneWidth, paneRows, 14, 1};
+}
+
+TextWindow statusBarWindow() {
+    return {0, statusBarY, platform::screenColumns, statusBarHeight, 0, 7};
+}
+
 void createWindows() {
-    textPane = allocateWindow(0, 3, 80, 25, 14, 1);
-    statusBar = allocateWindow(0, 1, 80, 1, 0, 7);
+    textPane = allocateWindow(textPaneWindow());
+    statusBar = allocateWindow(statusBarWindow());
 }
 
 KeyCode showExitScreen() {

@@ -4,8 +4,12 @@
 #include "input/keys.hpp"
 #include "screen/text_window.hpp"
 
-extern TextWindow* textPane;  // rows 4-25, yellow on blue
-extern TextWindow* statusBar; // row 2 with its frame on rows 1 and 3
+extern TextWindow* textPane;  // the pane under the status bar, yellow on blue
+extern TextWindow* statusBar; // black on grey, framed (document/layout.hpp)
+
+// The two windows as the run builds them; tests build their own from these.
+TextWindow textPaneWindow();
+TextWindow statusBarWindow();
 
 // Allocates textPane and statusBar (main's steps 2 and 3).
 void createWindows();

@@ -143,10 +143,7 @@ void runSearch() {
     statusBar->writeCoded(searchModeStatus, 1, 1);
     for (;;) {
         if (pageHasMatch(page)) {
-            textPane->clear();
-            for (int16_t k = 0; k < pageRows; ++k)
-                textPane->write(documentLine(static_cast<int16_t>(page + k)), 1,
-                                static_cast<int16_t>(k + 1));
+            drawPage(page);
             markMatches(page);
             if (readKey(" \x1b", "", false) == key::esc) {
                 topLine = page;

@@ -3,6 +3,7 @@
 #include "devices/mouse.hpp"
 #include "devices/printer.hpp"
 #include "document/document.hpp"
+#include "document/layout.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 #include "viewer/program.hpp"
@@ -17,8 +18,8 @@ const char statusText[] = " |00Quit |04ESC|00\xB3|00Search |04F1|00\xB3Print |04
 
 namespace {
 
-constexpr int16_t paneRows = platform::screenRows - 3; // screen rows 4 to 25
-constexpr int16_t paneWidth = platform::screenColumns;
+// The read percentage stands in columns 77 to 79 of the status bar.
+constexpr int16_t percentColumn = 77;
 
 void drawLine(int16_t line, int16_t row) {
     textPane->writePadded(documentLine(line), 1, row, paneWidth, ' ');
@@ -47,6 +48,8 @@ void jumpTo(int16_t line) {
 } // namespace
 
 void drawPage(int16_t first) {
+    // Every row is written out to the pane's width, so a page drawn over
+    // another (or over search marks) leaves nothing of it behind.
     for (int16_t r = 0; r < pageRows; ++r)
         drawLine(static_cast<int16_t>(first + r), static_cast<int16_t>(r + 1));
     // A document shorter than the pane leaves rows below it: blank them in the
@@ -58,20 +61,21 @@ void drawPage(int16_t first) {
 void showReadPercent(double value) {
     char text[16];
     static_cast<void>(std::snprintf(text, sizeof text, "%3.0f", value));
-    statusBar->gotoXY(77, 1);
+    statusBar->gotoXY(percentColumn, 1);
     platform::setTextAttribute(static_cast<uint8_t>(makeAttr(0, 7)));
     platform::consoleWrite(text);
 }
 
 void scrollLineDown() {
     ++topLine;
-    platform::moveBlock(1, 5, paneWidth, platform::screenRows, 1, 4);
+    // Scrolling happens only with a full pane, so the whole pane moves.
+    platform::moveBlock(1, paneTop + 1, paneWidth, platform::screenRows, 1, paneTop);
     drawLine(static_cast<int16_t>(topLine + pageRows - 1), pageRows);
 }
 
 void scrollLineUp() {
     --topLine;
-    platform::moveBlock(1, 4, paneWidth, platform::screenRows - 1, 1, 5);
+    platform::moveBlock(1, paneTop, paneWidth, platform::screenRows - 1, 1, paneTop + 1);
     drawLine(topLine, 1);
 }
 

@@ -7,6 +7,7 @@ extern int16_t topLine; // document line in the pane's first row
 extern const char statusText[];
 
 void runViewer();
+// The page from line first in the pane, the viewer's and the search's alike.
 void drawPage(int16_t first);
 void showReadPercent(double value);
 void scrollLineDown();

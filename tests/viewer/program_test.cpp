@@ -76,7 +76,7 @@ TEST_F(ProgramTest, CreatesTheTwoLongLivedWindows) {
     EXPECT_EQ(textPane->x, 0);
     EXPECT_EQ(textPane->y, 3);
     EXPECT_EQ(textPane->width, 80);
-    EXPECT_EQ(textPane->height, 25);
+    EXPECT_EQ(textPane->height, 22);
     EXPECT_EQ(textPane->attr, 0x1E);
     EXPECT_EQ(statusBar->x, 0);
     EXPECT_EQ(statusBar->y, 1);

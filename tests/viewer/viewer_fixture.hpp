@@ -82,7 +82,7 @@ class ViewerTest : public VirtualScreenTest {
         EXPECT_THROW(runViewer(), virtualPlatform::ScriptEnded);
     }
 
-    TextWindow pane{0, 3, 80, 25, 14, 1};
-    TextWindow bar{0, 1, 80, 1, 0, 7};
+    TextWindow pane = textPaneWindow();
+    TextWindow bar = statusBarWindow();
     std::vector<uint8_t> store;
 };

@@ -1,0 +1,20 @@
+// Where the status bar and the text pane stand on the screen. The document
+// module pages by the pane's height (pageRows), so the layout lives here,
+// where it and every module that draws the page reach it.
+#pragma once
+
+#include "platform/platform.hpp"
+
+#include <cstdint>
+
+// The status bar: a window one row high whose top edge is screen row
+// statusBarY; its frame takes that row and the row below its text.
+constexpr int16_t statusBarY = 1;
+constexpr int16_t statusBarHeight = 1;
+
+// The text pane: the full width from just under the status bar's bottom edge
+// to the last screen row. Pane row r is screen row paneY + r.
+constexpr int16_t paneY = statusBarY + statusBarHeight + 1;
+constexpr int16_t paneTop = paneY + 1; // screen row of pane row 1
+constexpr int16_t paneRows = platform::screenRows - paneY;
+constexpr int16_t paneWidth = platform::screenColumns;
