@@ -21,7 +21,6 @@ void mouseSensitivity(int16_t speed, int16_t threshold) {
 }
 
 KeyCode readInput() {
-    int k = 0;
     if (mouseActive == 1) {
         // The mouse is asked before the keyboard on every turn; a turn that
         // finds neither sleeps until new input arrives.
@@ -32,16 +31,10 @@ KeyCode readInput() {
                 return key::up;
             if (direction == motionDown)
                 return key::down;
-            if (platform::keyWaiting()) {
-                k = platform::readChar();
+            if (platform::keyWaiting())
                 break;
-            }
             platform::waitForInput();
         }
-    } else {
-        k = platform::readChar();
     }
-    if (k == 0)
-        return static_cast<KeyCode>(platform::readChar() + 100);
-    return static_cast<KeyCode>(k);
+    return keyCodeOf(readKeyPress());
 }

@@ -24,19 +24,31 @@ int16_t keyInSet(uint16_t key, const char* set) {
     return 0;
 }
 
+KeyPress readKeyPress() {
+    KeyPress press{platform::readChar(), 0};
+    if (press.ch == 0)
+        press.scanCode = platform::readChar();
+    return press;
+}
+
+KeyCode keyCodeOf(KeyPress press) {
+    if (press.ch == 0)
+        return static_cast<KeyCode>(press.scanCode + extendedKeyBase);
+    return static_cast<KeyCode>(press.ch);
+}
+
 KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase) {
     for (;;) {
-        int k = platform::readChar();
-        if (k == 0) {
-            const int scanCode = platform::readChar();
-            if (keyInSet(static_cast<uint16_t>(scanCode), extendedSet) != 0)
-                return static_cast<KeyCode>(scanCode + 100);
+        KeyPress press = readKeyPress();
+        if (press.ch == 0) {
+            if (keyInSet(static_cast<uint16_t>(press.scanCode), extendedSet) != 0)
+                return keyCodeOf(press);
             continue;
         }
-        if (upcase && k >= 'a' && k <= 'z')
-            k = k - 'a' + 'A';
-        if (keyInSet(static_cast<uint16_t>(k), normalSet) != 0)
-            return static_cast<KeyCode>(k);
+        if (upcase && press.ch >= 'a' && press.ch <= 'z')
+            press.ch = press.ch - 'a' + 'A';
+        if (keyInSet(static_cast<uint16_t>(press.ch), normalSet) != 0)
+            return keyCodeOf(press);
     }
 }
 

@@ -6,6 +6,21 @@
 // An ordinary key is its character code (1-255); an extended key, which the
 // keyboard delivers as 0 then a scan code, is its scan code + 100.
 using KeyCode = int16_t;
+constexpr KeyCode extendedKeyBase = 100;
+
+// One press as the keyboard delivers it: its character, or 0 and the scan
+// code of an extended key.
+struct KeyPress {
+    int ch;
+    int scanCode; // read only when ch is 0
+};
+
+// Waits for one press without echo. The scan code of an extended key is
+// read too, so a press is never left half in the queue for the next read.
+KeyPress readKeyPress();
+
+// The KeyCode of a press.
+KeyCode keyCodeOf(KeyPress press);
 
 namespace key {
 constexpr KeyCode backspace = 8;

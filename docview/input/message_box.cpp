@@ -1,6 +1,7 @@
 // The timed one-line notice.
 #include "input/message_box.hpp"
 
+#include "input/keys.hpp"
 #include "platform/platform.hpp"
 #include "screen/text_window.hpp"
 
@@ -19,8 +20,8 @@ void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t 
         // The wait reads nothing, so the box is pushed to the display first.
         platform::present();
         platform::waitMilliseconds(milliseconds);
-    } else if (platform::readChar() == 0) {
-        platform::readChar(); // the scan code of an extended key
+    } else {
+        readKeyPress();
     }
     box.close();
 }
