@@ -17,7 +17,7 @@ const char notReadyText[] = "  Printer not ready!  ";
 const char printingText[] = "  Now Printing... Press [^X] to Abort  ";
 
 void showNotReady() {
-    messageBox(notReadyText, 0, 12, 0, 7, 1500);
+    messageBox(notReadyText, centred, 12, colour::black, colour::lightGrey, noticeMilliseconds);
 }
 
 bool sendByte(uint8_t byte) {
@@ -35,13 +35,13 @@ uint8_t printerReady() {
 }
 
 void printDocument() {
-    TextWindow notice(0, 11, 39, 1, 0, 7);
+    TextWindow notice(centred, 11, 39, 1, colour::black, colour::lightGrey);
     if (!printerReady()) {
         showNotReady();
         return;
     }
-    notice.open(1);
-    notice.write(printingText, 0, 1);
+    notice.open(saveBackground);
+    notice.write(printingText, centred, 1);
 
     // A device that fails part way gets nothing more: the rest of the job
     // would only fail too (or block on a dead device).

@@ -48,7 +48,7 @@ int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t field
     std::strncpy(work, text, maxText);
     work[maxText] = '\0';
 
-    const auto redraw = [&] { writePadded(work, col, row, fieldWidth, 0); };
+    const auto redraw = [&] { writePadded(work, col, row, fieldWidth, useFillChar); };
     redraw();
     gotoXY(col, row);
     int16_t i = 0;

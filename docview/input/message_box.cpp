@@ -10,10 +10,10 @@
 void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg,
                 int16_t milliseconds) {
     const auto len = static_cast<int16_t>(std::strlen(text));
-    if (col == 0)
-        col = static_cast<int16_t>((80 - len) / 2);
+    if (col == centred)
+        col = static_cast<int16_t>((platform::screenColumns - len) / 2);
     TextWindow box(static_cast<int16_t>(col - 1), static_cast<int16_t>(row - 1), len, 1, fg, bg);
-    box.open(1);
+    box.open(saveBackground);
     box.write(text, 1, 1);
     platform::bell();
     if (milliseconds != 0) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// How long the program's timed notices stay.
+constexpr int16_t noticeMilliseconds = 1500;
+
 // A one-line notice over the screen, with a bell; shown for milliseconds
 // (keys typed meanwhile stay queued) or, with 0, until a key is pressed
 // (that key is consumed). Column 0 centres it. The screen under it comes

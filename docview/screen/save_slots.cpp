@@ -29,13 +29,13 @@ void resetWindowModule() {
         delete[] s.buffer;
         s = SaveSlot{};
     }
-    fillChar = 0xB0;
-    inputFg = 14;
-    inputBg = 4;
+    fillChar = lightShade;
+    inputFg = startInputFg;
+    inputBg = startInputBg;
 }
 
 void TextWindow::open(int16_t save) {
-    if (save == 1) {
+    if (save == saveBackground) {
         // Taking a second slot would leave the first in use for the rest of
         // the run, so a window that already holds one is refused.
         if (slot != 0)
@@ -69,10 +69,11 @@ void TextWindow::drawFrame() {
     // The edges go through ScreenWindow, whose coordinates are screen
     // coordinates; this window's write position stays where it is.
     for (int16_t i = 0; i < width; ++i)
-        ScreenWindow.putCharColoured(upperHalfBlock, static_cast<int16_t>(x + 1 + i), y, 15, bg);
+        ScreenWindow.putCharColoured(upperHalfBlock, static_cast<int16_t>(x + 1 + i), y,
+                                     colour::white, bg);
     for (int16_t i = 0; i < width; ++i)
-        ScreenWindow.putCharColoured(lowerHalfBlock, static_cast<int16_t>(x + 1 + i), bottom, 8,
-                                     bg);
+        ScreenWindow.putCharColoured(lowerHalfBlock, static_cast<int16_t>(x + 1 + i), bottom,
+                                     colour::darkGrey, bg);
     clear();
 }
 

@@ -7,6 +7,29 @@
 // never tested: column 0 is the last cell of the row above.
 int16_t screenCell(int16_t col, int16_t row);
 
+// The 16 colours of the PC text screen by number. Any of them is a
+// foreground; as a background 8 to 15 also set the blink bit.
+namespace colour {
+enum Colour : int16_t {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    lightGrey,
+    darkGrey,
+    lightBlue,
+    lightGreen,
+    lightCyan,
+    lightRed,
+    lightMagenta,
+    yellow,
+    white,
+};
+} // namespace colour
+
 // fg OR bg << 4, unmasked: large values spill into the higher bits.
 uint16_t makeAttr(int16_t fg, int16_t bg);
 

@@ -41,6 +41,10 @@ int16_t colourCode(const char* code) {
     return negative ? static_cast<int16_t>(-value) : value;
 }
 
+// The colour code 16 stands for black with the blink bit.
+constexpr int16_t blinkCode = 16;
+constexpr int16_t blinkingBlack = 0x80;
+
 } // namespace
 
 void TextWindow::putChar(uint8_t ch, int16_t col, int16_t row) {
@@ -74,14 +78,14 @@ int16_t TextWindow::centreColumn(const char* text) const {
 }
 
 void TextWindow::write(const char* text, int16_t col, int16_t row) {
-    if (col == 0)
+    if (col == centred)
         col = centreColumn(text);
     for (int16_t i = 0; text[i] != '\0'; ++i)
         putChar(byteAt(text, i), static_cast<int16_t>(col + i), row);
 }
 
 void TextWindow::writeColoured(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg) {
-    if (col == 0)
+    if (col == centred)
         col = centreColumn(text);
     for (int16_t i = 0; text[i] != '\0'; ++i)
         putCharColoured(byteAt(text, i), static_cast<int16_t>(col + i), row, fg, bg);
@@ -90,17 +94,17 @@ void TextWindow::writeColoured(const char* text, int16_t col, int16_t row, int16
 void TextWindow::writePadded(const char* text, int16_t col, int16_t row, int16_t fieldWidth,
                              uint8_t fill) {
     // Centre first, so that the fill follows the centred text.
-    if (col == 0)
+    if (col == centred)
         col = centreColumn(text);
     write(text, col, row);
     const int16_t length = textLength(text);
-    const uint8_t ch = fill != 0 ? fill : fillChar;
+    const uint8_t ch = fill != useFillChar ? fill : fillChar;
     for (int16_t k = 0; k < fieldWidth - length; ++k)
         putChar(ch, static_cast<int16_t>(col + length + k), row);
 }
 
 void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {
-    if (col == 0) {
+    if (col == centred) {
         int16_t bars = 0;
         for (const char* p = text; *p != '\0'; ++p)
             bars = static_cast<int16_t>(bars + (*p == '|'));
@@ -111,7 +115,7 @@ void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {
     for (int16_t i = 0; text[i] != '\0';) {
         if (text[i] == '|') {
             const int16_t value = colourCode(text + i + 1);
-            colour = value == 16 ? 128 : value;
+            colour = value == blinkCode ? blinkingBlack : value;
             // Skip the code, but never past the terminating zero.
             ++i;
             for (int16_t k = 0; k < 2 && text[i] != '\0'; ++k)

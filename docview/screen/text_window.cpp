@@ -3,17 +3,18 @@
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
-TextWindow ScreenWindow(0, 0, 80, 25, 0, 1);
+TextWindow ScreenWindow(0, 0, platform::screenColumns, platform::screenRows, colour::black,
+                        colour::blue);
 
-uint8_t fillChar = 0xB0;
-int16_t inputFg = 14;
-int16_t inputBg = 4;
+uint8_t fillChar = lightShade;
+int16_t inputFg = startInputFg;
+int16_t inputBg = startInputBg;
 
 TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg)
     : width(width), height(height) {
     // Centring leaves equal margins; an odd spare column goes to the right.
-    if (x == 0 && y != 0)
-        x = static_cast<int16_t>((78 - width) / 2 + 1);
+    if (x == centred && y != 0)
+        x = static_cast<int16_t>((platform::screenColumns - 2 - width) / 2 + 1);
     this->x = x;
     this->y = y;
     right = static_cast<int16_t>(x + width + 1);

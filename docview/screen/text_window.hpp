@@ -3,7 +3,19 @@
 // y + r; column 1, row 1 is the interior's top-left cell.
 #pragma once
 
+#include "screen/screen.hpp"
+
 #include <cstdint>
+
+// As a window's x (with a non-zero y) or a text's column: centre it.
+constexpr int16_t centred = 0;
+
+// The save argument of TextWindow::open.
+constexpr int16_t saveBackground = 1;
+constexpr int16_t noSaving = 0;
+
+// The fill argument of TextWindow::writePadded that stands for fillChar.
+constexpr uint8_t useFillChar = 0;
 
 struct TextWindow {
     int16_t x;
@@ -54,9 +66,12 @@ struct TextWindow {
 // screen coordinates.
 extern TextWindow ScreenWindow;
 
-// Window module settings.
-extern uint8_t fillChar; // default fill of writePadded; starts 0xB0
-extern int16_t inputFg;  // line editor field colours; start 14 and 4
+// Window module settings and their start values.
+constexpr uint8_t lightShade = 0xB0; // code page 437's light shade block
+constexpr int16_t startInputFg = colour::yellow;
+constexpr int16_t startInputBg = colour::red;
+extern uint8_t fillChar; // default fill of writePadded; starts lightShade
+extern int16_t inputFg;  // line editor field colours
 extern int16_t inputBg;
 
 // Puts the module settings and the save slots back to their start values

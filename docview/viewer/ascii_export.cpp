@@ -95,7 +95,7 @@ bool finishExport(PendingExport& pending, bool written) {
 }
 
 void writeMessage(const char* text, int16_t col, int16_t row) {
-    ScreenWindow.writeColoured(text, col, row, 15, 0);
+    ScreenWindow.writeColoured(text, col, row, colour::white, colour::black);
 }
 
 } // namespace

@@ -30,11 +30,12 @@ TextWindow* allocateWindow(const TextWindow& window) {
 } // namespace
 
 TextWindow textPaneWindow() {
-    return {0, paneY, paneWidth, paneRows, 14, 1};
+    return {centred, paneY, paneWidth, paneRows, colour::yellow, colour::blue};
 }
 
 TextWindow statusBarWindow() {
-    return {0, statusBarY, platform::screenColumns, statusBarHeight, 0, 7};
+    return {centred,         statusBarY,    platform::screenColumns,
+            statusBarHeight, colour::black, colour::lightGrey};
 }
 
 void createWindows() {
@@ -44,8 +45,8 @@ void createWindows() {
 
 KeyCode showExitScreen() {
     platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
-    platform::setTextColour(7);
-    platform::setTextBackground(0);
+    platform::setTextColour(colour::lightGrey);
+    platform::setTextBackground(colour::black);
     platform::clearScreen();
     decodeCrunchedScreen(closingScreen, platform::screenBuffer(), closingScreenLength);
     return waitForKeyPress();
@@ -60,7 +61,7 @@ int runProgram() {
     showExitScreen();
     platform::clearScreen();
     platform::setCursorShape(platform::CursorShape::normal);
-    ScreenWindow.setBackground(0);
+    ScreenWindow.setBackground(colour::black);
     ScreenWindow.writeCoded(farewell, 1, 1);
     // The driver's presence alone decides, with no reset.
     if (platform::mouseDriverInstalled())

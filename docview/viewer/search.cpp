@@ -63,10 +63,10 @@ void drawCaseToggle(int16_t col, int16_t row) {
     TextWindow& dialog = *searchDialog;
     const int16_t noCol = static_cast<int16_t>(col + 5);
     if (caseSensitive) {
-        dialog.writeColoured("YES", col, row, 14, 1);
+        dialog.writeColoured("YES", col, row, colour::yellow, colour::blue);
         dialog.writeColoured("no", noCol, row, dialog.foreground(), dialog.background());
     } else {
-        dialog.writeColoured("NO", noCol, row, 14, 1);
+        dialog.writeColoured("NO", noCol, row, colour::yellow, colour::blue);
         dialog.writeColoured("yes", col, row, dialog.foreground(), dialog.background());
     }
     dialog.gotoXY(static_cast<int16_t>(col + 7), row);
@@ -89,13 +89,13 @@ bool askCaseSensitivity(int16_t col, int16_t row) {
 }
 
 bool askSearchText() {
-    TextWindow dialog(0, 10, 40, 5, 0, 7);
+    TextWindow dialog(centred, 10, 40, 5, colour::black, colour::lightGrey);
     searchDialog = &dialog;
-    dialog.open(1);
-    inputBg = 1;
-    fillChar = 0xB0;
-    dialog.write("Enter text string to search for:", 0, 1);
-    dialog.write("Case-sensitive search?", 0, 4);
+    dialog.open(saveBackground);
+    inputBg = colour::blue;
+    fillChar = lightShade;
+    dialog.write("Enter text string to search for:", centred, 1);
+    dialog.write("Case-sensitive search?", centred, 4);
     drawCaseToggle(16, 5);
 
     bool accepted = false;
@@ -131,7 +131,8 @@ void markMatches(int16_t first) {
         const auto row = static_cast<int16_t>(i - first + 1);
         for (size_t m = line.find(searchPattern); m != std::string::npos;
              m = line.find(searchPattern, m + length))
-            textPane->recolour(static_cast<int16_t>(m + 1), row, 4, static_cast<int16_t>(length));
+            textPane->recolour(static_cast<int16_t>(m + 1), row, colour::red,
+                               static_cast<int16_t>(length));
     }
 }
 
@@ -151,7 +152,8 @@ void runSearch() {
             }
         }
         if (lastPageSeen) {
-            messageBox("  End of Search!  ", 0, 12, 0, 7, 1500);
+            messageBox("  End of Search!  ", centred, 12, colour::black, colour::lightGrey,
+                       noticeMilliseconds);
             return;
         }
         page = nextPageStart(page);

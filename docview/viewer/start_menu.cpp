@@ -29,17 +29,18 @@ void runStartMenu() {
     int16_t highlighted = 0;
 
     platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
-    platform::setTextBackground(0);
+    platform::setTextBackground(colour::black);
     platform::clearScreen();
     decodeCrunchedScreen(titleScreen, platform::screenBuffer(), titleScreenLength);
 
     for (;;) {
         if (highlighted != selected) {
-            colourBar(barColumn, static_cast<int16_t>(firstOptionRow + highlighted), 12, 0,
-                      barWidth);
+            colourBar(barColumn, static_cast<int16_t>(firstOptionRow + highlighted),
+                      colour::lightRed, colour::black, barWidth);
             highlighted = selected;
         }
-        colourBar(barColumn, static_cast<int16_t>(firstOptionRow + selected), 15, 1, barWidth);
+        colourBar(barColumn, static_cast<int16_t>(firstOptionRow + selected), colour::white,
+                  colour::blue, barWidth);
         const KeyCode pressed = readKey("\r", "HP", true);
         // With two options, Up and Down both move to the other one.
         if (pressed == key::up || pressed == key::down)

@@ -62,7 +62,7 @@ void showReadPercent(double value) {
     char text[16];
     static_cast<void>(std::snprintf(text, sizeof text, "%3.0f", value));
     statusBar->gotoXY(percentColumn, 1);
-    platform::setTextAttribute(static_cast<uint8_t>(makeAttr(0, 7)));
+    platform::setTextAttribute(static_cast<uint8_t>(makeAttr(colour::black, colour::lightGrey)));
     platform::consoleWrite(text);
 }
 
@@ -100,7 +100,7 @@ void pageUp() {
 
 void runViewer() {
     topLine = 0;
-    statusBar->open(0);
+    statusBar->open(noSaving);
     statusBar->writeCoded(statusText, 1, 1);
     drawPage(topLine);
     if (mousePresent()) {
