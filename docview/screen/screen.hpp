@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Linear index of a 1-based screen position, in signed 16-bit arithmetic and
-// never tested: column 0 is the last cell of the row above.
+// never bounds-checked: column 0 is the last cell of the row above.
 int16_t screenCell(int16_t col, int16_t row);
 
 // The 16 colours of the PC text screen by number. Any of them is a
