@@ -56,8 +56,8 @@ std::string upperCased(std::string word) {
     return word;
 }
 
-// Blanks and tabs, one sign, digits; saturated to 16 bits, then bound to 0..100.
-int16_t percentOf(const std::string& text) {
+// Blanks and tabs, one sign, digits, saturated; then bound to low..high.
+long long numberOf(const std::string& text, long long low, long long high) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -67,7 +67,7 @@ int16_t percentOf(const std::string& text) {
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = std::min(value * 10 + (text[i] - '0'), 1000000LL);
-    return static_cast<int16_t>(std::clamp(negative ? -value : value, 0LL, 100LL));
+    return std::clamp(negative ? -value : value, low, high);
 }
 
 struct Plan {
@@ -77,6 +77,7 @@ struct Plan {
     int conversion = 0;             // 0 none, 1 ground, 2 forest, 3 park
     unsigned features = 0;          // rubble 1, radioactivity 2, water 4
     int16_t percent[3] = {5, 5, 5}; // rubble, radioactivity, water
+    long long seed = -1;            // -1: the clock's
 };
 
 Plan planOf(const std::vector<std::string>& words) {
@@ -100,7 +101,9 @@ Plan planOf(const std::vector<std::string>& words) {
         } else if (letter != '\0' && std::strchr(featureLetters, letter) != nullptr) {
             const auto feature = std::strchr(featureLetters, letter) - featureLetters;
             plan.features |= 1u << feature;
-            plan.percent[feature] = percentOf(number);
+            plan.percent[feature] = static_cast<int16_t>(numberOf(number, 0, 100));
+        } else if (letter == 'S') {
+            plan.seed = numberOf(number, 0, 65535);
         } else {
             plan.status = 2;
             if (letter != '?' && letter != 'H')
@@ -121,9 +124,14 @@ struct Generator {
     }
 };
 
+// The generator's first state: the seed of /S or the clock's low 16 bits, bit 12 cleared.
+uint32_t startState(const Plan& plan, std::time_t seconds) {
+    return static_cast<uint32_t>(plan.seed >= 0 ? plan.seed : seconds & 0xFFFF) & 0xEFFFu;
+}
+
 void rewriteModel(std::vector<uint8_t>& file, const Plan& plan, std::time_t seconds) {
     static constexpr uint16_t baseTiles[] = {0xFFFF, 0x0000, 0x3025, 0x3028};
-    Generator generator{static_cast<uint32_t>(seconds) & 0xEFFFu};
+    Generator generator{startState(plan, seconds)};
     for (size_t pos = mapOffset; pos < cityDataSize; pos += 2) {
         uint16_t tile = baseTiles[plan.conversion];
         if ((plan.features & 2) != 0 && generator.chance(plan.percent[1]))
@@ -139,18 +147,29 @@ void rewriteModel(std::vector<uint8_t>& file, const Plan& plan, std::time_t seco
     }
 }
 
-std::string planLines(const std::vector<uint8_t>& file, const Plan& plan) {
+std::string planLines(const std::vector<uint8_t>& file, const Plan& plan, std::time_t seconds) {
     const char* const conversionNames[] = {"", "ground", "forest", "park"};
     const char* const featureNames[] = {"rubble", "radioactivity", "water"};
     const auto name = file.begin() + nameOffset;
-    std::string lines = "City Name : " + std::string(name, std::find(name, name + nameSize, 0));
-    lines += "\n";
+    std::string shown(name, std::find(name, name + nameSize, 0));
+    for (char& c : shown) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
+            c = '?';
+    }
+    std::string lines = "City Name : " + shown + "\n";
     if (plan.conversion != 0)
         lines +=
             std::string("Converting city lands into ") + conversionNames[plan.conversion] + "!\n";
     for (int feature = 0; feature < 3; ++feature)
         if ((plan.features & (1u << feature)) != 0)
             lines += std::string("This city will have random ") + featureNames[feature] + "!\n";
+    if (plan.features != 0) {
+        char line[32];
+        static_cast<void>(
+            std::snprintf(line, sizeof line, "Random Seed : %5u\n", startState(plan, seconds)));
+        lines += line;
+    }
     return lines;
 }
 
@@ -263,9 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (length < nameOffset + nameSize) {
         expected += error + "couldn't read city name from file.\n";
     } else if (length < cityDataSize) {
-        expected += planLines(before, plan) + error + "couldn't read in city data.\n";
+        expected += planLines(before, plan, clockSeconds) + error + "couldn't read in city data.\n";
     } else {
-        expected += planLines(before, plan) + progressLines() + "Program Normal Exit\n";
+        expected +=
+            planLines(before, plan, clockSeconds) + progressLines() + "Program Normal Exit\n";
         rewriteModel(after, plan, clockSeconds);
         expectedStatus = 0;
     }

@@ -3,9 +3,10 @@
 #include "messages.hpp"
 #include "output.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
-std::int16_t readNumber(const char* text) {
+std::int32_t readNumber(const char* text) {
     while (*text == ' ' || *text == '\t') {
         ++text;
     }
@@ -13,23 +14,21 @@ std::int16_t readNumber(const char* text) {
     if (*text == '-' || *text == '+') {
         ++text;
     }
-    // 32768 is the largest magnitude that can matter: -32768 still fits.
-    std::int32_t magnitude = 0;
+    // 2^31 is the largest magnitude that can matter: INT32_MIN still fits.
+    constexpr std::int64_t largest = std::int64_t{INT32_MAX} + 1;
+    std::int64_t magnitude = 0;
     for (; *text >= '0' && *text <= '9'; ++text) {
         magnitude = magnitude * 10 + (*text - '0');
-        if (magnitude > 32768) {
-            magnitude = 32768;
+        if (magnitude > largest) {
+            magnitude = largest;
         }
     }
-    const std::int32_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int16_t>(value > INT16_MAX ? INT16_MAX : value);
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
 std::int16_t clampPercent(std::int16_t percent) {
-    if (percent < 0) {
-        return 0;
-    }
-    return percent > 100 ? 100 : percent;
+    return std::clamp<std::int16_t>(percent, 0, 100);
 }
 
 namespace {
@@ -47,10 +46,12 @@ void convertTo(RewriteSettings& settings, Conversion conversion, TileCode tile) 
     settings.baseTile = tile;
 }
 
+// A percentage is kept as a signed 16-bit number until it is clamped to 0..100.
 void enableFeature(RewriteSettings& settings, unsigned flag, std::int16_t& percent,
                    const char* number) {
     settings.features |= flag;
-    percent = readNumber(number);
+    percent = static_cast<std::int16_t>(
+        std::clamp<std::int32_t>(readNumber(number), INT16_MIN, INT16_MAX));
 }
 
 } // namespace
@@ -86,6 +87,10 @@ int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE*
             break;
         case 'W':
             enableFeature(settings, waterFeature, settings.waterPercent, word + 2);
+            break;
+        case 'S':
+            settings.seed = static_cast<std::uint16_t>(
+                std::clamp<std::int32_t>(readNumber(word + 2), 0, UINT16_MAX));
             break;
         case '?':
         case 'H':

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 // Reads a decimal number the way atoi does (blanks and tabs, one sign, digits),
-// saturating at the ends of the 16-bit range instead of overflowing.
-std::int16_t readNumber(const char* text);
+// saturating at the ends of the 32-bit range instead of overflowing.
+std::int32_t readNumber(const char* text);
 
 // Fills settings from the words after the file name, upper-casing each in place.
 // Returns 0 when every word was accepted; otherwise it has printed its message and

@@ -1,6 +1,9 @@
 #include "messages.hpp"
 
 #include "output.hpp"
+#include "random.hpp"
+
+#include <cstddef>
 
 namespace {
 
@@ -17,7 +20,22 @@ constexpr FeatureName featureNames[] = {
     {waterFeature, "water"},
 };
 
+// Bytes a terminal may take as a command: the C0 controls, DEL, and the C1
+// controls of 8-bit terminals.
+bool isControl(unsigned char byte) {
+    return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+}
+
 } // namespace
+
+ShownName shownName(const char* name) {
+    ShownName shown{};
+    for (std::size_t i = 0; i < nameSize && name[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        shown.text[i] = isControl(byte) ? '?' : name[i];
+    }
+    return shown;
+}
 
 void printBanner(std::FILE* out) {
     print(out, "\n");
@@ -39,6 +57,7 @@ void printUsage(std::FILE* out) {
     print(out, "\t/R#  Enable Rubble  Generation\n");
     print(out, "\t/I#  Enable Isotope Generation\n");
     print(out, "\t/W#  Enable Water   Generation\n");
+    print(out, "\t/S#  Seed # Gives The Same Map Every Time\n");
     print(out, "EXAMPLE: %s DUNE.CTY /D /R10 /I5\n", programName);
     print(out, "Will modify DUNE.CTY so that it is all ground with\n");
     print(out, "a 10 percent chance of each square being dispersed rubble\n");
@@ -71,8 +90,7 @@ void reportError(std::FILE* out, ErrorMessage message, const char* argument) {
 }
 
 void printPlan(std::FILE* out, const char* name, const RewriteSettings& settings) {
-    // The precision keeps printf inside the 64-byte field when no zero ends it.
-    print(out, "City Name : %.64s\n", name);
+    print(out, "City Name : %s\n", shownName(name).text);
     if (settings.conversion != noConversion) {
         print(out, "Converting city lands into %s!\n", conversionNames[settings.conversion]);
     }
@@ -80,5 +98,9 @@ void printPlan(std::FILE* out, const char* name, const RewriteSettings& settings
         if ((settings.features & feature.flag) != 0) {
             print(out, "This city will have random %s!\n", feature.name);
         }
+    }
+    // The seed that repeats this map with /S.
+    if (settings.features != 0) {
+        print(out, "Random Seed : %5u\n", unsigned{seedState(settings.seed)});
     }
 }

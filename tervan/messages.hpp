@@ -24,6 +24,13 @@ void printUsage(std::FILE* out);
 // "TERVAN: message\n". Does not end the run; the caller decides.
 void reportError(std::FILE* out, ErrorMessage message, const char* argument = "");
 
-// The lines that say what will be done: the city name (up to its first zero
-// byte, at most 64 characters), the conversion and each enabled feature.
+// A city name as it is shown: up to its first zero byte, at most nameSize
+// bytes, with every control byte as '?', so a name never commands the terminal.
+struct ShownName {
+    char text[nameSize + 1];
+};
+ShownName shownName(const char* name);
+
+// The lines that say what will be done: the city name, the conversion, each
+// enabled feature and, with a feature, the seed.
 void printPlan(std::FILE* out, const char* name, const RewriteSettings& settings);

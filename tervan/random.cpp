@@ -12,8 +12,16 @@ std::time_t currentCalendarTime() {
     return std::time(nullptr);
 }
 
-void seedRandom(CalendarClock clock) {
-    state = static_cast<std::uint32_t>(clock()) & 0xFFFFu & 0xEFFFu;
+std::uint16_t clockSeed(CalendarClock clock) {
+    return static_cast<std::uint16_t>(clock() & 0xFFFF);
+}
+
+std::uint16_t seedState(std::uint16_t seed) {
+    return seed & 0xEFFFu;
+}
+
+void seedRandom(std::uint16_t seed) {
+    state = seedState(seed);
 }
 
 int nextRandom() {

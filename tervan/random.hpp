@@ -10,8 +10,14 @@ using CalendarClock = std::time_t (*)();
 
 std::time_t currentCalendarTime();
 
-// Seeds from the low 16 bits of the calendar time with bit 12 cleared.
-void seedRandom(CalendarClock clock = currentCalendarTime);
+// The low 16 bits of the clock's seconds: the seed of a run without /S.
+std::uint16_t clockSeed(CalendarClock clock);
+
+// The generator's starting state for a seed: the seed with bit 12 cleared.
+std::uint16_t seedState(std::uint16_t seed);
+
+// Starts the generator at seedState(seed).
+void seedRandom(std::uint16_t seed);
 
 // 0 to 32767.
 int nextRandom();

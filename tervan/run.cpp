@@ -15,12 +15,12 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
         printUsage(out);
         return 1;
     }
-    seedRandom(clock);
+    RewriteSettings settings;
+    settings.seed = clockSeed(clock);
 
     // Plain malloc, so that the program needs nothing from the C++ runtime.
     auto* city = static_cast<std::uint8_t*>(std::malloc(cityDataSize));
     auto* name = static_cast<char*>(std::malloc(nameSize));
-    RewriteSettings settings;
     int status = 0;
     if (city == nullptr || name == nullptr) {
         reportError(out, ErrorMessage::notEnoughMemory);
@@ -28,6 +28,7 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
     } else {
         status = parseArguments(argc, argv, settings, out);
         if (status == 0) {
+            seedRandom(settings.seed); // the clock's seed, or the one /S gave
             status = rewriteCityFile(argv[1], city, name, settings, out);
         }
     }

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "city_layout.hpp"
+
 #include <cstdint>
 
 // What the command line asks the rewrite to do with the map.
 
-using TileCode = std::uint16_t;
-
 // A cell with this code keeps its old two bytes; it is never stored.
 inline constexpr TileCode keepMarker = 0xFFFF;
-
-inline constexpr TileCode groundTile = 0x0000;
-inline constexpr TileCode forestTile = 0x3025;
-inline constexpr TileCode parkTile = 0x3028;
-inline constexpr TileCode radioactiveTile = 0x0034;
-inline constexpr TileCode waterTile = 0x0002;
-inline constexpr TileCode rubbleTile = 0x302C;
 
 enum Conversion : std::int16_t { noConversion = 0, toGround = 1, toForest = 2, toPark = 3 };
 
@@ -30,4 +23,6 @@ struct RewriteSettings {
     std::int16_t rubblePercent = 5;
     std::int16_t radioactivePercent = 5;
     std::int16_t waterPercent = 5;
+    // The low 16 bits of the clock's seconds, or the number of /S.
+    std::uint16_t seed = 0;
 };

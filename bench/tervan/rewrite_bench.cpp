@@ -8,14 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-std::time_t fixedClock() {
-    return 1;
-}
 
 void rewriteWholeMap(benchmark::State& state) {
     std::vector<std::uint8_t> city(cityDataSize, 0xAA);
@@ -25,7 +20,7 @@ void rewriteWholeMap(benchmark::State& state) {
     settings.features = rubbleFeature | radioactiveFeature | waterFeature;
     settings.rubblePercent = 10;
     std::FILE* sink = std::fopen("/dev/null", "w");
-    seedRandom(fixedClock);
+    seedRandom(1);
     for (auto _ : state) {
         rewriteMap(city.data(), settings, sink);
         benchmark::DoNotOptimize(city.data());

@@ -35,7 +35,7 @@ Parsed parse(std::vector<std::string> options) {
 TEST(ReadNumber, ReadsLikeAtoiAndSaturates) {
     const struct {
         const char* text;
-        std::int16_t value;
+        std::int32_t value;
     } cases[] = {
         {"10", 10},
         {"", 0},
@@ -49,13 +49,13 @@ TEST(ReadNumber, ReadsLikeAtoiAndSaturates) {
         {" - 5", 0},
         {"\n5", 0},
         {"007", 7},
-        {"32767", 32767},
-        {"32768", 32767},
-        {"40000", 32767},
-        {"-32768", -32768},
-        {"-40000", -32768},
-        {"99999999999999999999", 32767},
-        {"-99999999999999999999", -32768},
+        {"65535", 65535},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999", INT32_MAX},
+        {"-99999999999999999999", INT32_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readNumber(c.text), c.value) << '"' << c.text << '"';
@@ -135,6 +135,23 @@ TEST(ParseArguments, FeaturesTakeTheNumberAfterTheLetter) {
         EXPECT_EQ(parsed.settings.radioactivePercent, c.radioactive) << label;
         EXPECT_EQ(parsed.settings.waterPercent, c.water) << label;
         EXPECT_EQ(parsed.settings.conversion, noConversion) << label;
+    }
+}
+
+TEST(ParseArguments, SeedIsClampedToSixteenBitsAndTheLastOneWins) {
+    const struct {
+        std::vector<std::string> words;
+        std::uint16_t seed;
+    } cases[] = {
+        {{"/S7"}, 7},  {{"-s65535"}, 65535}, {{"/S65536"}, 65535}, {{"/S99999999999"}, 65535},
+        {{"/S-1"}, 0}, {{"/S"}, 0},          {{"/S  12X"}, 12},    {{"/S1", "/G", "/S2"}, 2},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.words);
+        const std::string label = c.words.front();
+        EXPECT_EQ(parsed.status, 0) << label;
+        EXPECT_EQ(parsed.settings.seed, c.seed) << label;
+        EXPECT_EQ(parsed.settings.features, 0u) << label; // a seed enables nothing
     }
 }
 

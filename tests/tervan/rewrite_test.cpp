@@ -13,9 +13,7 @@ namespace {
 
 class RewriteMap : public ::testing::Test {
   protected:
-    void SetUp() override {
-        seedRandom([] { return std::time_t{1}; });
-    }
+    void SetUp() override { seedRandom(1); }
 
     Bytes rewrite(const RewriteSettings& settings) {
         Bytes city = original;

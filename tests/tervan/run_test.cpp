@@ -11,18 +11,30 @@
 
 namespace {
 
-// Whole runs in-process, seeded as if the clock read 1 (generator state 1).
+std::time_t clockSeconds = 0;
+std::time_t testClock() {
+    return clockSeconds;
+}
+
+// Whole runs in-process, by default seeded as if the clock read 1 (generator state 1).
 class Run : public ::testing::Test {
   protected:
-    int run(std::vector<std::string> options) {
+    int run(std::vector<std::string> options, std::time_t seconds = 1) {
         std::vector<std::string> words = {"tervan", cityPath};
         words.insert(words.end(), options.begin(), options.end());
         ArgumentWords argv(words);
         OutputCapture out;
-        const int status =
-            runTervan(argv.count(), argv.argv(), out.stream(), [] { return std::time_t{1}; });
+        clockSeconds = seconds;
+        const int status = runTervan(argv.count(), argv.argv(), out.stream(), testClock);
         output = out.text();
         return status;
+    }
+
+    // The map a run leaves on a fresh city.
+    Bytes mapAfter(std::vector<std::string> options, std::time_t seconds) {
+        writeFile(cityPath, makeCity("SEED"));
+        EXPECT_EQ(run(std::move(options), seconds), 0);
+        return readFile(cityPath);
     }
 
     int countCells(std::uint16_t tile) {
@@ -81,6 +93,57 @@ TEST_F(Run, NameIsShownUpToItsZeroAndAtMostItsField) {
             << c.shown;
         EXPECT_EQ(readFile(cityPath), city);
     }
+}
+
+TEST_F(Run, SeedRepeatsAMapWhateverTheClock) {
+    const std::vector<std::string> options = {"/F", "/R10", "/I5", "/W5"};
+    std::vector<std::string> seeded = options;
+    seeded.push_back("/S7");
+    const Bytes first = mapAfter(seeded, 1000);
+    EXPECT_EQ(mapAfter(seeded, 2000), first);
+    EXPECT_NE(mapAfter(options, 1000), first); // the clock alone gives another map
+
+    // A clock whose low 16 bits are 0x9ABC (bit 12 set) gives the map of /S39612,
+    // also when the /S stands before the other options.
+    const Bytes fromClock = mapAfter(options, 0x12349ABC);
+    seeded = options;
+    seeded.insert(seeded.begin(), "/S39612");
+    EXPECT_EQ(mapAfter(seeded, 5), fromClock);
+    EXPECT_NE(output.find("\nRandom Seed : 35516\n"), std::string::npos); // 0x8ABC
+}
+
+TEST_F(Run, SeedLineFollowsTheFeatureLinesOnlyWhenAFeatureIsOn) {
+    const struct {
+        std::vector<std::string> options;
+        std::string plan; // from the city name to the progress lines
+    } cases[] = {
+        {{"/G"}, "Converting city lands into ground!\n"},
+        {{"/G", "/S9"}, "Converting city lands into ground!\n"},
+        {{"x"}, ""},
+        {{"/W0"}, "This city will have random water!\nRandom Seed :     1\n"},
+        {{"/S65535", "/R5", "/I5"},
+         "This city will have random rubble!\n"
+         "This city will have random radioactivity!\n"
+         "Random Seed : 61439\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(cityPath, makeCity("PLAN"));
+        ASSERT_EQ(run(c.options), 0) << c.options.front();
+        EXPECT_NE(output.find("\nCity Name : PLAN\n" + c.plan + "Position"), std::string::npos)
+            << output;
+    }
+}
+
+TEST_F(Run, ControlBytesOfTheNameAreShownAsQuestionMarks) {
+    // A name that would retitle and clear a terminal, and the C1 controls of 8-bit ones.
+    const std::string name = "\x1b]0;owned\x07\x1b[2J\x01\x1f\x7f\x80\x9b\x9f"
+                             " \x7e\xa0\xe9\xff";
+    Bytes city = makeCity(name);
+    writeFile(cityPath, city);
+    ASSERT_EQ(run({"x"}), 0);
+    EXPECT_NE(output.find("\nCity Name : ?]0;owned??[2J?????? \x7e\xa0\xe9\xff\n"),
+              std::string::npos);
+    EXPECT_EQ(readFile(cityPath), city); // the stored name is left as it was
 }
 
 TEST_F(Run, FileIsUntouchedUntilEveryWordIsAccepted) {

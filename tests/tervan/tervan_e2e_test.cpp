@@ -60,13 +60,14 @@ TEST_F(Tervan, ConversionInAnySpellingMakesEveryCellGround) {
     }
 }
 
-TEST_F(Tervan, PlanListsConversionThenFeaturesInFixedOrder) {
-    const ProcessResult result = tervan({cityPath, "/w5", "/F", "/I5", "/R10"});
+TEST_F(Tervan, PlanListsConversionThenFeaturesInFixedOrderThenTheSeed) {
+    const ProcessResult result = tervan({cityPath, "/w5", "/F", "/I5", "/R10", "/s123"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, normalRun("SPRINGFIELD", "Converting city lands into forest!\n"
                                                       "This city will have random rubble!\n"
                                                       "This city will have random radioactivity!\n"
-                                                      "This city will have random water!\n"));
+                                                      "This city will have random water!\n"
+                                                      "Random Seed :   123\n"));
     const Bytes city = readFile(cityPath);
     ASSERT_EQ(city.size(), citySize);
     EXPECT_TRUE(std::equal(city.begin(), city.begin() + firstCellOffset, original.begin()));
