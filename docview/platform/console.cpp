@@ -11,7 +11,7 @@ bool onScreen(int col, int row) {
 }
 
 uint8_t* cellAt(const Console& console, int col, int row) {
-    return console.cells + 2 * ((row - 1) * platform::screenColumns + (col - 1));
+    return console.cells + 2 * platform::cellIndex(col, row);
 }
 
 void placeCursor(Console& console, int col, int row) {

@@ -14,6 +14,11 @@ constexpr int screenColumns = 80;
 constexpr int screenRows = 25;
 constexpr int screenCells = screenColumns * screenRows;
 
+// The cell of a 1-based column and row in reading order, unchecked.
+constexpr int cellIndex(int col, int row) {
+    return (row - 1) * screenColumns + (col - 1);
+}
+
 // ---- Start and end ---------------------------------------------------------
 
 // Sets up the display and input. On a start-up that cannot work (no

@@ -3,7 +3,7 @@
 #include "platform/platform.hpp"
 
 int16_t screenCell(int16_t col, int16_t row) {
-    return static_cast<int16_t>((row - 1) * 80 + (col - 1));
+    return static_cast<int16_t>(platform::cellIndex(col, row));
 }
 
 uint16_t makeAttr(int16_t fg, int16_t bg) {
