@@ -58,6 +58,9 @@ void printUsage(std::FILE* out) {
     print(out, "\t/I#  Enable Isotope Generation\n");
     print(out, "\t/W#  Enable Water   Generation\n");
     print(out, "\t/S#  Seed # Gives The Same Map Every Time\n");
+    // /D is no option (run like this, it is refused as an unknown flag; /G
+    // gives the ground the lines below describe), but the text is the
+    // program's own and stays as users have always seen it.
     print(out, "EXAMPLE: %s DUNE.CTY /D /R10 /I5\n", programName);
     print(out, "Will modify DUNE.CTY so that it is all ground with\n");
     print(out, "a 10 percent chance of each square being dispersed rubble\n");

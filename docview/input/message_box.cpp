@@ -17,9 +17,7 @@ void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t 
     box.write(text, 1, 1);
     platform::bell();
     if (milliseconds != 0) {
-        // The wait reads nothing, so the box is pushed to the display first.
-        platform::present();
-        platform::waitMilliseconds(milliseconds);
+        platform::waitMilliseconds(milliseconds); // shows the box first, as every wait does
     } else {
         readKeyPress();
     }

@@ -45,9 +45,6 @@ void placeCursor(int col, int row);
 enum class CursorShape { hidden, normal };
 void setCursorShape(CursorShape shape);
 
-// Shows the buffer now, without waiting.
-void present();
-
 // ---- Console ---------------------------------------------------------------
 
 // The console output region, 1-based and inclusive; clearScreen and

@@ -67,8 +67,6 @@ void setCursorShape(CursorShape shape) {
     screen().cursorShape = shape;
 }
 
-void present() {}
-
 void setOutputRegion(int left, int top, int right, int bottom) {
     screen().region = {left, top, right, bottom};
 }

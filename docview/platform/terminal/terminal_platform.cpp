@@ -173,10 +173,6 @@ void setCursorShape(CursorShape shape) {
     session().console.cursorShape = shape;
 }
 
-void present() {
-    show();
-}
-
 // ---- Console ---------------------------------------------------------------
 
 void setOutputRegion(int left, int top, int right, int bottom) {
