@@ -2,6 +2,8 @@
 // screen buffer (AddressSanitizer guards the buffer's ends), takes no byte
 // beyond the image (the image is copied into a block of its exact size), and
 // leaves the screen exactly as a plain reading of the byte code would.
+#include "check.hpp"
+#include "images/crunched_codes.hpp"
 #include "images/crunched_screen.hpp"
 #include "platform/platform.hpp"
 #include "platform/virtual_platform.hpp"
@@ -30,23 +32,23 @@ std::vector<uint8_t> expectedScreen(const std::vector<uint8_t>& image, int start
     };
     for (size_t i = 0; i < image.size(); ++i) {
         const uint8_t code = image[i];
-        if (code < 16) {
+        if (code <= crunched::lastForeground) {
             fg = code;
-        } else if (code < 24) {
-            bg = code - 16;
-        } else if (code == 24) {
+        } else if (code <= crunched::lastBackground) {
+            bg = code - crunched::backgroundBase;
+        } else if (code == crunched::newRow) {
             rowStart += platform::screenColumns;
             cell = rowStart;
-        } else if (code == 25 && i + 1 < image.size()) {
+        } else if (code == crunched::blankRun && i + 1 < image.size()) {
             put(image[++i] + 1, ' ');
-        } else if (code == 26 && i + 2 < image.size()) {
+        } else if (code == crunched::cellRun && i + 2 < image.size()) {
             put(image[i + 1] + 1, image[i + 2]);
             i += 2;
-        } else if (code == 27) {
+        } else if (code == crunched::toggleBlink) {
             blink = !blink;
-        } else if (code >= 32) {
+        } else if (code >= crunched::firstLiteral) {
             put(1, code);
-        } else if (code == 25 || code == 26) {
+        } else if (code == crunched::blankRun || code == crunched::cellRun) {
             break; // a run cut off by the end of the image draws nothing
         }
     }
@@ -67,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeCrunchedScreen(image.data(), screen + 2 * startCell, static_cast<uint16_t>(length));
 
     const std::vector<uint8_t> expected = expectedScreen(image, startCell);
-    if (std::memcmp(screen, expected.data(), expected.size()) != 0)
-        __builtin_trap();
+    check(std::memcmp(screen, expected.data(), expected.size()) == 0);
     return 0;
 }

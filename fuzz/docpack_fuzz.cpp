@@ -3,6 +3,7 @@
 // lines keep the line rules and give back the input text line for line.
 // The store is then hidden in a program of arbitrary bytes, where findStores
 // must find it at its place and nowhere else.
+#include "check.hpp"
 #include "cp437.hpp"
 #include "pack.hpp"
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 uint32_t littleEndian(const uint8_t* bytes, int size) {
     uint32_t value = 0;

@@ -1,5 +1,6 @@
 // Arbitrary key sets and key streams: keyInSet answers a position inside the
 // set, and readKey returns only keys that its sets accept.
+#include "check.hpp"
 #include "input/keys.hpp"
 #include "platform/virtual_platform.hpp"
 
@@ -23,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (size_t i = secondZero + 2; i < size; ++i) {
         const int16_t position = keyInSet(data[i], normalSet.c_str());
-        if (position < 0 || position > static_cast<int16_t>(normalSet.size()))
-            __builtin_trap();
+        check(position >= 0 && position <= static_cast<int16_t>(normalSet.size()));
     }
 
     virtualPlatform::reset();
@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const KeyCode code = readKey(normalSet.c_str(), extendedSet.c_str(), upcase);
             const bool asExtended = code >= 100 && keyInSet(code - 100, extendedSet.c_str()) != 0;
             const bool asOrdinary = code <= 255 && keyInSet(code, normalSet.c_str()) != 0;
-            if (!asExtended && !asOrdinary)
-                __builtin_trap();
+            check(asExtended || asOrdinary);
         }
     } catch (const virtualPlatform::ScriptEnded&) {
     }

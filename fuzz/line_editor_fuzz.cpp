@@ -1,5 +1,6 @@
 // The line editor on arbitrary key streams: the text it hands back is never
 // longer than its field, and it reads no byte beyond its buffers.
+#include "check.hpp"
 #include "platform/virtual_platform.hpp"
 #include "screen/text_window.hpp"
 
@@ -30,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const size_t length = std::strlen(text.data());
-    if (length > static_cast<size_t>(fieldWidth))
-        __builtin_trap();
-    if (padResult && length != static_cast<size_t>(fieldWidth))
-        __builtin_trap();
+    check(length <= static_cast<size_t>(fieldWidth));
+    check(!padResult || length == static_cast<size_t>(fieldWidth));
     return 0;
 }

@@ -8,6 +8,7 @@
 // its length), bytes 1-2 a length parameter, bytes 3-4 the clock. Then the
 // words, one per line, up to an empty line; the bytes after it overwrite the
 // start of the file.
+#include "check.hpp"
 #include "city_file.hpp"
 #include "messages.hpp"
 #include "rewrite.hpp"
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 std::time_t clockSeconds = 0;
 std::time_t fuzzClock() {
