@@ -21,7 +21,12 @@ const char searchModeStatus[] =
 
 namespace {
 
+// Where the dialog has its text field and its case toggle.
+constexpr int16_t fieldCol = 5;
+constexpr int16_t fieldRow = 2;
 constexpr int16_t fieldWidth = 32;
+constexpr int16_t toggleCol = 16;
+constexpr int16_t toggleRow = 5;
 
 // The dialog while askSearchText shows it; the case toggle draws into it.
 TextWindow* searchDialog = nullptr;
@@ -96,13 +101,13 @@ bool askSearchText() {
     fillChar = lightShade;
     dialog.write("Enter text string to search for:", centred, 1);
     dialog.write("Case-sensitive search?", centred, 4);
-    drawCaseToggle(16, 5);
+    drawCaseToggle(toggleCol, toggleRow);
 
     bool accepted = false;
     for (;;) {
-        if (!dialog.editLine(searchText, 5, 2, fieldWidth, 0))
+        if (!dialog.editLine(searchText, fieldCol, fieldRow, fieldWidth, 0))
             break;
-        if (!hasVisibleChar() || !askCaseSensitivity(16, 5))
+        if (!hasVisibleChar() || !askCaseSensitivity(toggleCol, toggleRow))
             continue;
         std::memcpy(searchPattern, searchText, sizeof searchPattern);
         if (!caseSensitive)
