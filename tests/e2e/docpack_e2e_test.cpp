@@ -75,4 +75,21 @@ TEST(DocpackEndToEnd, RefusesABadDocumentAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir.path / "small-viewer"));
 }
 
+TEST(DocpackEndToEnd, RefusesAViewerCutShortRightAfterItsStore) {
+    e2e::ScratchDir dir;
+    const std::string viewer = readBytes(DOCVIEW_PATH);
+    const std::string endItem("STOP\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    const std::size_t storeEnd = viewer.find(endItem) + endItem.size();
+    ASSERT_LT(storeEnd, viewer.size()) << "the built viewer goes on after its store";
+    writeBytes(dir.path / "cut-viewer", viewer.substr(0, storeEnd));
+    writeBytes(dir.path / "doc.txt", "A new text.\n");
+
+    const e2e::PlainRun pack =
+        docpack(dir, {"--into", "cut-viewer", "doc.txt", "-o", "small-viewer"});
+    EXPECT_EQ(pack.exitStatus, 1);
+    EXPECT_NE(pack.standardError.find("cut-viewer is cut short"), std::string::npos)
+        << pack.standardError;
+    EXPECT_FALSE(fs::exists(dir.path / "small-viewer"));
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 // The docpack program as a user runs it: exit status, messages, and the
 // files it writes or, on a fault, leaves alone.
+#include "fake_elf.hpp"
 #include "pack.hpp"
+#include "version.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -90,8 +93,17 @@ std::string storeText(std::string_view document) {
 const std::string programHead(4096, '\x7F');
 const std::string programTail = "tail of the program";
 
+// The bytes of a made-up program holding these stores.
+std::string programBody(const std::vector<std::string>& stores) {
+    std::string body = programHead;
+    for (const std::string& store : stores) {
+        body += store;
+    }
+    return body + programTail;
+}
+
 std::string fakeProgram(const std::string& store) {
-    return programHead + store + programTail;
+    return elfAround(programBody({store}));
 }
 
 TEST_F(DocpackCli, HelpAndUsage) {
@@ -104,6 +116,8 @@ TEST_F(DocpackCli, HelpAndUsage) {
     for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
                                                   {"doc.txt"},
                                                   {"doc.txt", "-o"},
+                                                  {"doc.txt", "-o", ""},
+                                                  {"--into", "", "doc.txt", "-o", "s"},
                                                   {"-x", "doc.txt", "-o", "s"},
                                                   {"doc.txt", "other.txt", "-o", "s"}}) {
         const Outcome run = docpack(wrong);
@@ -111,6 +125,12 @@ TEST_F(DocpackCli, HelpAndUsage) {
         EXPECT_NE(run.output.find("Usage:"), std::string::npos);
     }
     EXPECT_EQ(folderFiles(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST_F(DocpackCli, VersionIsTheProjects) {
+    const Outcome run = docpack({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::string("docpack ") + projectVersion + "\n");
 }
 
 TEST_F(DocpackCli, WritesTheStore) {
@@ -184,9 +204,14 @@ TEST_F(DocpackCli, IntoRefusesAndLeavesEverythingAlone) {
         std::string output;
         std::string message;
     };
+    const std::string whole = fakeProgram(store);
+    const std::size_t storeEnd = whole.find(store) + store.size();
     for (const Case& c :
-         {Case{programHead + programTail, "new\n", "out", "viewer: no document store found"},
-          Case{fakeProgram(store) + store, "new\n", "out", "viewer: 2 document stores found"},
+         {Case{elfAround(programBody({})), "new\n", "out", "viewer: no document store found"},
+          Case{elfAround(programBody({store, store})), "new\n", "out",
+               "viewer: 2 document stores found"},
+          Case{programBody({store}), "new\n", "out", "viewer is not an ELF program"},
+          Case{whole.substr(0, storeEnd), "new\n", "out", "viewer is cut short or damaged"},
           Case{fakeProgram(store), "new\t\n", "out", "doc.txt:1:4: the line holds a tab"},
           Case{fakeProgram(store), "new\n", "./viewer", "must go to another file than viewer"}}) {
         SCOPED_TRACE(c.message);
@@ -197,6 +222,157 @@ TEST_F(DocpackCli, IntoRefusesAndLeavesEverythingAlone) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(readText(folder / "viewer"), c.program);
         EXPECT_EQ(folderFiles(), (std::vector<std::string>{"doc.txt", "viewer"}));
+    }
+}
+
+// What the folder holds: each name with its kind and its contents or link
+// target, to see that a refused run changed nothing at all.
+std::vector<std::string> folderState(const fs::path& folder) {
+    std::vector<std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const fs::path name = entry.path().lexically_relative(folder);
+        if (entry.is_symlink()) {
+            state.push_back(name.string() + " -> " + fs::read_symlink(entry.path()).string());
+        } else if (entry.is_regular_file()) {
+            state.push_back(name.string() + ": " + readText(entry.path()));
+        } else {
+            state.push_back(name.string() + " of kind " +
+                            std::to_string(static_cast<int>(entry.status().type())));
+        }
+    }
+    std::sort(state.begin(), state.end());
+    return state;
+}
+
+TEST_F(DocpackCli, RefusesOutputsThatAreInputsOrNotRegularFiles) {
+    writeText(folder / "doc.txt", "new\n");
+    writeText(folder / "viewer", fakeProgram(storeText("old\n")));
+    fs::create_symlink("doc.txt", folder / "doc-link");
+    fs::create_hard_link(folder / "doc.txt", folder / "doc-hard");
+    fs::create_symlink("viewer", folder / "viewer-link");
+    fs::create_hard_link(folder / "viewer", folder / "viewer-hard");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", folder / "fifo-link");
+    fs::create_directory(folder / "folder");
+    fs::create_symlink("loop", folder / "loop");
+    const std::vector<std::string> before = folderState(folder);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"doc.txt", "-o", "doc.txt"}, "the output must go to another file than doc.txt"},
+        {{"doc.txt", "-o", "doc-link"}, "the output must go to another file than doc.txt"},
+        {{"doc.txt", "-o", "doc-hard"}, "the output must go to another file than doc.txt"},
+        {{"doc-link", "-o", "folder/../doc.txt"},
+         "the output must go to another file than doc-link"},
+        {{"--into", "viewer", "doc.txt", "-o", "doc.txt"}, "another file than doc.txt"},
+        {{"--into", "viewer", "doc.txt", "-o", "viewer-link"}, "another file than viewer"},
+        {{"--into", "viewer-link", "doc.txt", "-o", "viewer-hard"},
+         "another file than viewer-link"},
+        {{"doc.txt", "-o", "fifo"}, "fifo is not a regular file"},
+        {{"doc.txt", "-o", "fifo-link"}, "fifo-link is not a regular file"},
+        {{"doc.txt", "-o", "folder"}, "folder is not a regular file"},
+        {{"--into", "viewer", "doc.txt", "-o", "folder"}, "folder is not a regular file"},
+        {{"doc.txt", "-o", "loop"}, "cannot write loop: Too many levels of symbolic links"},
+        {{"--into", "fifo", "doc.txt", "-o", "out"}, "fifo is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = docpack(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+TEST_F(DocpackCli, FollowsALinkedOutputToItsTarget) {
+    const std::string document = "new\n";
+    writeText(folder / "doc.txt", document);
+    fs::create_directory(folder / "sub");
+    writeText(folder / "sub" / "old.store", "old store");
+    fs::create_symlink("sub/old.store", folder / "old-link");
+    fs::create_symlink("old-link", folder / "link-to-link");
+    // A relative target starts in the link's own folder; a dangling link
+    // gets its target made.
+    fs::create_symlink("../made.store", folder / "sub" / "dangling");
+    fs::create_symlink(folder / "sub" / "absolute.store", folder / "absolute-link");
+
+    struct Case {
+        std::string output;
+        fs::path target;
+    };
+    for (const Case& c :
+         {Case{"old-link", "sub/old.store"}, Case{"link-to-link", "sub/old.store"},
+          Case{"sub/dangling", "made.store"}, Case{"absolute-link", "sub/absolute.store"}}) {
+        SCOPED_TRACE(c.output);
+        const fs::path link = fs::read_symlink(folder / c.output);
+        const Outcome run = docpack({"doc.txt", "-o", c.output});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(fs::read_symlink(folder / c.output), link) << "the link stays a link";
+        EXPECT_EQ(readText(folder / c.target), storeText(document));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.push_back(entry.path().lexically_relative(folder));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "absolute-link", "doc.txt", "link-to-link", "made.store", "old-link",
+                         "sub", "sub/absolute.store", "sub/dangling", "sub/old.store"}))
+        << "no temporary file is left in either folder";
+}
+
+TEST_F(DocpackCli, RefusesAHugeDocumentWithoutReadingItAll) {
+    // One byte past the longest text that can fit is refused by its size
+    // alone; an endless input ends there too. A text of exactly that size is
+    // read and refused at the line where it outgrows the blob.
+    writeText(folder / "over.txt", std::string(maxTextSize + 1, '\n'));
+    writeText(folder / "limit.txt", std::string(maxTextSize, '\n'));
+    struct Case {
+        std::string document;
+        std::string message;
+    };
+    const std::string notFit = ": the document does not fit the 65536 bytes that the viewer can "
+                               "address; ";
+    for (const Case& c :
+         {Case{"over.txt",
+               "docpack: over.txt" + notFit + "its text alone has more than 196608 bytes\n"},
+          Case{"/dev/zero",
+               "docpack: /dev/zero" + notFit + "its text alone has more than 196608 bytes\n"},
+          Case{"limit.txt", "limit.txt:13107" + notFit + "it outgrows them at this line\n"}}) {
+        SCOPED_TRACE(c.document);
+        const Outcome run = docpack({c.document, "-o", "doc.store"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.message);
+        EXPECT_FALSE(fs::exists(folder / "doc.store"));
+    }
+}
+
+TEST_F(DocpackCli, MessagesNameControlAndFormatCharacters) {
+    // A file name and a document line that would recolour, clear or
+    // reorder the terminal if they reached it raw.
+    const std::string name = "doc\x1B[2J\xE2\x80\xAE"
+                             "txt.\xC2\x9B"
+                             "31m";
+    writeText(folder / name, "fine\ncsi \xC2\x9B"
+                             "31m\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    for (const Case& c : {Case{{name, "-o", "doc.store"},
+                               "docU+001B[2JU+202Etxt.U+009B31m:2:5: U+009B has no code page 437 "
+                               "form\n"},
+                          Case{{"missing\x1B]0;title\a", "-o", "doc.store"},
+                               "docpack: cannot read missingU+001B]0;titleU+0007: No such file"},
+                          Case{{name, "-o", name},
+                               "docpack: the output must go to another file "
+                               "than docU+001B[2JU+202Etxt.U+009B31m\n"}}) {
+        const Outcome run = docpack(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
     }
 }
 

@@ -1,4 +1,7 @@
+#include "elf_file.hpp"
+#include "fake_elf.hpp"
 #include "pack.hpp"
+#include "visible_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +70,16 @@ TEST(DocpackRead, NamesFileLineAndColumnOfEachFault) {
         {std::string("nul\0x\n", 6), "doc.txt:1:4: the line holds the control character U+0000"},
         {"\n\n  price 5 €\n", "doc.txt:3:11: '€' (U+20AC) has no code page 437 form"},
         {"ok ☺ no\n", "doc.txt:1:4: '☺' (U+263A) has no code page 437 form"},
-        {"\xEF\xBB\xBFtext\n", "doc.txt:1:1: '\xEF\xBB\xBF' (U+FEFF) has no code page 437 form"},
+        // Control and format characters are named, never quoted raw.
+        {"\xEF\xBB\xBFtext\n", "doc.txt:1:1: U+FEFF has no code page 437 form"},
+        {"csi \xC2\x9B"
+         "31m\n",
+         "doc.txt:1:5: U+009B has no code page 437 form"},
+        {"ab\xE2\x80\xAE"
+         "cd\n",
+         "doc.txt:1:3: U+202E has no code page 437 form"},
+        {"zero\xE2\x80\x8Bwidth\n", "doc.txt:1:5: U+200B has no code page 437 form"},
+        {"tag \xF3\xA0\x80\x81\n", "doc.txt:1:5: U+E0001 has no code page 437 form"},
         {"latin1 caf\xE9\n", "doc.txt:1:11: invalid UTF-8 (byte 0xE9)"},
         {"overlong \xC1\xA1\n", "doc.txt:1:10: invalid UTF-8 (byte 0xC1)"},
         {"surrogate \xED\xA0\x80\n", "doc.txt:1:11: invalid UTF-8 (byte 0xED)"},
@@ -136,8 +148,27 @@ TEST(DocpackStore, BlobMustFitSixtyFourKibibytes) {
     const std::vector<uint8_t> tooLarge = packDocument(linesOf79(781), "doc.txt", errors);
     EXPECT_TRUE(tooLarge.empty());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "doc.txt: the document takes 65610 bytes packed, more than the 65536 "
-                         "the viewer can address");
+    EXPECT_EQ(errors[0], "doc.txt:781: the document does not fit the 65536 bytes that the "
+                         "viewer can address; it outgrows them at this line");
+}
+
+TEST(DocpackStore, ReadingStopsWhereTheDocumentOutgrowsTheBlob) {
+    // Any line takes at least its zero and its index entry, good or bad: 6 +
+    // 13107 * 5 bytes is more than 64 KiB, so reading ends at line 13107
+    // however long the text goes on, with one message for each bad line
+    // before it.
+    for (const std::string line : {"", "\t"}) {
+        SCOPED_TRACE(line);
+        std::string text;
+        for (int i = 0; i < 200000; ++i) {
+            text += line + "\n";
+        }
+        std::vector<std::string> errors;
+        EXPECT_TRUE(packDocument(text, "doc.txt", errors).empty());
+        ASSERT_EQ(errors.size(), line.empty() ? 1u : 13107u);
+        EXPECT_EQ(errors.back().rfind("doc.txt:13107: the document does not fit", 0), 0u)
+            << errors.back();
+    }
 }
 
 TEST(DocpackStore, BrokenLineMeansNoStore) {
@@ -189,6 +220,59 @@ TEST(DocpackFind, IgnoresDamagedStores) {
     }
     const std::vector<uint8_t> cut(store.begin(), store.end() - 1);
     EXPECT_TRUE(findStores(cut).empty());
+}
+
+TEST(DocpackMessages, NameControlAndFormatCharacters) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    for (const Case& c :
+         {Case{"plain café ░.txt", "plain café ░.txt"}, Case{"esc\x1B[2J", "escU+001B[2J"},
+          Case{"csi\xC2\x9B"
+               "2J",
+               "csiU+009B2J"},
+          Case{"txt.\xE2\x80\xAE"
+               "exe",
+               "txt.U+202Eexe"},
+          Case{"bell\a del\x7F nl\n", "bellU+0007 delU+007F nlU+000A"},
+          Case{"line\xE2\x80\xA8sep", "lineU+2028sep"},
+          Case{"latin1 \x9B caf\xE9", "latin1 \\x9B caf\\xE9"}}) {
+        EXPECT_EQ(visibleText(c.text), c.shown);
+    }
+}
+
+TEST(DocpackElf, TakesOnlyAWholeElfFile) {
+    const std::string body(5000, 'b');
+    const std::string whole = elfAround(body);
+    const std::size_t bodyEnd = 64 + 56 + body.size();
+    std::string oversized = whole;
+    oversized[bodyEnd + 64 + 32 + 2] = 1; // section 1 now claims 64 KiB more
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string fault;
+    };
+    for (const Case& c :
+         {Case{"64-bit little-endian", whole, ""},
+          Case{"32-bit big-endian", elfAround(body, {false, true}), ""},
+          Case{"not ELF",
+               "\x7F"
+               "ELG" +
+                   whole.substr(4),
+               "is not an ELF program"},
+          Case{"header cut", whole.substr(0, 40), "is cut short: its ELF header is incomplete"},
+          Case{"cut in the segment", whole.substr(0, 1000),
+               "is cut short or damaged: a program header describes bytes past its end"},
+          Case{"cut right after the body", whole.substr(0, bodyEnd),
+               "is cut short or damaged: its section headers lie past its end"},
+          Case{"cut in the section headers", whole.substr(0, whole.size() - 1),
+               "is cut short or damaged: its section headers lie past its end"},
+          Case{"a section past the end", oversized,
+               "is cut short or damaged: a section header describes bytes past its end"}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(elfFault(std::vector<uint8_t>(c.file.begin(), c.file.end())), c.fault);
+    }
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // docpack: packs a UTF-8 text into docview's document store, as a store file
 // for the build or straight into a copy of a built docview program.
+#include "elf_file.hpp"
+#include "files.hpp"
 #include "pack.hpp"
+#include "version.hpp"
+#include "visible_text.hpp"
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +20,7 @@ namespace {
 constexpr const char* usage =
     "Usage: docpack DOCUMENT -o STORE\n"
     "       docpack --into PROGRAM DOCUMENT -o NEWPROGRAM\n"
-    "       docpack --help\n"
+    "       docpack --help | --version\n"
     "\n"
     "Packs DOCUMENT, a UTF-8 text file, into the document store that docview\n"
     "shows. The text is converted to code page 437. Every line must have at\n"
@@ -30,14 +33,17 @@ constexpr const char* usage =
     "                         its document replaced, to NEWPROGRAM; PROGRAM\n"
     "                         itself is left unchanged\n"
     "\n"
-    "On any fault nothing is written: docpack names the file, line and column\n"
-    "and exits with status 1.\n";
+    "The output must be a regular file or a new name, and neither input; a\n"
+    "symbolic link is followed to the file it names. On any fault nothing is\n"
+    "written: docpack names the file, line and column and exits with status 1.\n";
 
 struct Arguments {
     bool help = false;
+    bool version = false;
+    bool into = false;
     std::string document;
     std::string output;
-    std::string program; // empty unless --into
+    std::string program;
 };
 
 std::optional<Arguments> parseArguments(int argc, char** argv) {
@@ -46,7 +52,10 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
         const std::string word = argv[i];
         if (word == "--help" || word == "-h") {
             arguments.help = true;
-        } else if ((word == "-o" || word == "--into") && i + 1 < argc) {
+        } else if (word == "--version") {
+            arguments.version = true;
+        } else if ((word == "-o" || word == "--into") && i + 1 < argc && argv[i + 1][0] != 0) {
+            arguments.into = arguments.into || word == "--into";
             (word == "-o" ? arguments.output : arguments.program) = argv[++i];
         } else if (word.empty() || word[0] == '-' || !arguments.document.empty()) {
             return std::nullopt;
@@ -54,70 +63,11 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.document = word;
         }
     }
-    if (!arguments.help && (arguments.document.empty() || arguments.output.empty())) {
+    if (!arguments.help && !arguments.version &&
+        (arguments.document.empty() || arguments.output.empty())) {
         return std::nullopt;
     }
     return arguments;
-}
-
-void complain(const std::string& message) {
-    static_cast<void>(std::fprintf(stderr, "docpack: %s\n", message.c_str()));
-}
-
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        complain("cannot read " + path + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    ssize_t count = 0;
-    while ((count = read(fd, buffer, sizeof buffer)) != 0) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            complain("cannot read " + path + ": " + std::strerror(errno));
-            close(fd);
-            return std::nullopt;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    }
-    close(fd);
-    return bytes;
-}
-
-// Writes a temporary file next to path and renames it over path, so that a
-// failed run leaves neither a half-written file nor a damaged old one.
-bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        complain("cannot create a file next to " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    int error = fchmod(fd, mode) == 0 ? 0 : errno;
-    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
-        if (count >= 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        unlink(temporary.c_str());
-        complain("cannot write " + path + ": " + std::strerror(error));
-        return false;
-    }
-    return true;
 }
 
 mode_t newFileMode() {
@@ -126,37 +76,100 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-bool sameFile(const std::string& one, const std::string& other) {
-    struct stat first {};
-    struct stat second {};
-    return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-int packInto(const Arguments& arguments, const std::vector<uint8_t>& store) {
-    if (sameFile(arguments.program, arguments.output)) {
-        complain("the new program must go to another file than " + arguments.program);
-        return 1;
+// The file the output goes to, its links followed, once it is known to be
+// neither an input nor anything but a regular file or a new name; the
+// inputs could otherwise be lost, and a device or folder would be replaced.
+using Inputs = std::vector<std::pair<std::string, struct stat>>;
+
+std::optional<std::string> outputTarget(const std::string& output, const Inputs& inputs) {
+    std::optional<std::string> target = followLinks(output);
+    struct stat status {};
+    if (!target || stat(target->c_str(), &status) != 0) {
+        return target;
     }
-    struct stat programStatus {};
-    if (stat(arguments.program.c_str(), &programStatus) != 0) {
-        complain("cannot read " + arguments.program + ": " + std::strerror(errno));
-        return 1;
+    if (!S_ISREG(status.st_mode)) {
+        complain(output + " is not a regular file; the output must be one, or a new name");
+        return std::nullopt;
     }
-    std::optional<std::vector<uint8_t>> program = readFile(arguments.program);
-    if (!program) {
-        return 1;
+    for (const auto& [path, inputStatus] : inputs) {
+        if (sameFile(status, inputStatus)) {
+            complain("the output must go to another file than " + path);
+            return std::nullopt;
+        }
     }
-    const std::vector<std::size_t> stores = findStores(*program);
+    return target;
+}
+
+std::optional<std::vector<uint8_t>> copyWithStore(const std::string& path, const InputFile& program,
+                                                  const std::vector<uint8_t>& store) {
+    const std::string fault = elfFault(program.bytes);
+    if (!fault.empty()) {
+        complain(path + " " + fault + "; is it a docview program?");
+        return std::nullopt;
+    }
+    const std::vector<std::size_t> stores = findStores(program.bytes);
     if (stores.size() != 1) {
-        complain(arguments.program +
-                 (stores.empty() ? ": no document store found; is it a docview program?"
-                                 : ": " + std::to_string(stores.size()) +
-                                       " document stores found; cannot tell which to replace"));
+        complain(path + (stores.empty()
+                             ? ": no document store found; is it a docview program?"
+                             : ": " + std::to_string(stores.size()) +
+                                   " document stores found; cannot tell which to replace"));
+        return std::nullopt;
+    }
+    std::vector<uint8_t> copy = program.bytes;
+    std::copy(store.begin(), store.end(), copy.begin() + static_cast<long>(stores[0]));
+    return copy;
+}
+
+int run(const Arguments& arguments) {
+    const std::optional<InputFile> text = readInput(arguments.document, maxTextSize);
+    if (!text) {
         return 1;
     }
-    std::copy(store.begin(), store.end(), program->begin() + static_cast<long>(stores[0]));
-    return writeFileWhole(arguments.output, *program, programStatus.st_mode & 0777) ? 0 : 1;
+    if (text->cutShort) {
+        complain(tooLargeError(arguments.document, "its text alone has more than " +
+                                                       std::to_string(maxTextSize) + " bytes"));
+        return 1;
+    }
+    Inputs inputs = {{arguments.document, text->status}};
+    std::optional<InputFile> program;
+    if (arguments.into) {
+        // A program is a file of known size; a device or a pipe might never end.
+        struct stat status {};
+        if (stat(arguments.program.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            complain(arguments.program + " is not a regular file; is it a docview program?");
+            return 1;
+        }
+        program = readInput(arguments.program, SIZE_MAX);
+        if (!program) {
+            return 1;
+        }
+        inputs.emplace_back(arguments.program, program->status);
+    }
+    const std::optional<std::string> target = outputTarget(arguments.output, inputs);
+    if (!target) {
+        return 1;
+    }
+
+    std::vector<std::string> errors;
+    const std::vector<uint8_t> store = packDocument(
+        std::string_view(reinterpret_cast<const char*>(text->bytes.data()), text->bytes.size()),
+        arguments.document, errors);
+    for (const std::string& error : errors) {
+        static_cast<void>(std::fprintf(stderr, "%s\n", visibleText(error).c_str()));
+    }
+    if (!errors.empty()) {
+        return 1;
+    }
+    if (!program) {
+        return writeFileWhole(*target, store, newFileMode()) ? 0 : 1;
+    }
+    const std::optional<std::vector<uint8_t>> copy =
+        copyWithStore(arguments.program, *program, store);
+    return copy && writeFileWhole(*target, *copy, program->status.st_mode & 0777) ? 0 : 1;
 }
 
 } // namespace
@@ -171,22 +184,9 @@ int main(int argc, char** argv) {
         static_cast<void>(std::fputs(usage, stdout));
         return 0;
     }
-    const std::optional<std::vector<uint8_t>> text = readFile(arguments->document);
-    if (!text) {
-        return 1;
+    if (arguments->version) {
+        static_cast<void>(std::printf("docpack %s\n", projectVersion));
+        return 0;
     }
-    std::vector<std::string> errors;
-    const std::vector<uint8_t> store =
-        packDocument(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
-                     arguments->document, errors);
-    for (const std::string& error : errors) {
-        static_cast<void>(std::fprintf(stderr, "%s\n", error.c_str()));
-    }
-    if (!errors.empty()) {
-        return 1;
-    }
-    if (!arguments->program.empty()) {
-        return packInto(*arguments, store);
-    }
-    return writeFileWhole(arguments->output, store, newFileMode()) ? 0 : 1;
+    return run(*arguments);
 }

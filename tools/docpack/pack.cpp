@@ -1,6 +1,7 @@
 #include "pack.hpp"
 
 #include "cp437.hpp"
+#include "visible_text.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +21,6 @@ uint8_t emptyStoreByte(std::size_t offset) {
     return 0;
 }
 
-std::string codePoint(char32_t character) {
-    char text[16];
-    static_cast<void>(std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character)));
-    return text;
-}
-
 std::string controlName(char32_t character) {
     switch (character) {
     case '\t':
@@ -33,7 +28,7 @@ std::string controlName(char32_t character) {
     case '\r':
         return "a carriage return; save the file with plain line feeds as line ends";
     default:
-        return "the control character " + codePoint(character);
+        return "the control character " + codePointName(character);
     }
 }
 
@@ -62,8 +57,14 @@ bool convertLine(std::string_view line, std::string& converted, int& column, std
         // The glyphs of the control bytes stand for bytes a line may not hold.
         const int byte = cp437::fromUnicode(decoded.value);
         if (byte < 0x20) {
-            fault = "'" + std::string(line.substr(at, decoded.length)) + "' (" +
-                    codePoint(decoded.value) + ") has no code page 437 form";
+            // A control or format character would act on the terminal that
+            // shows the message, so it is named by its code point alone.
+            const std::string name = codePointName(decoded.value);
+            fault =
+                (isControlOrFormat(decoded.value)
+                     ? name
+                     : "'" + std::string(line.substr(at, decoded.length)) + "' (" + name + ")") +
+                " has no code page 437 form";
             return false;
         }
         converted.push_back(static_cast<char>(byte));
@@ -123,10 +124,18 @@ bool isStoreAt(const std::vector<uint8_t>& program, std::size_t at) {
 
 } // namespace
 
+std::string tooLargeError(const std::string& place, const std::string& reason) {
+    return place + ": the document does not fit the " + std::to_string(maxBlobSize) +
+           " bytes that the viewer can address; " + reason;
+}
+
 DocumentLines readDocument(std::string_view text, const std::string& fileName,
                            std::vector<std::string>& errors) {
     DocumentLines lines;
     std::size_t lineNumber = 0;
+    // The blob's size so far: exact while every line is good; a bad line
+    // counts the least any line takes, its index entry and its zero.
+    std::size_t packedSize = headerSize;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
@@ -136,7 +145,14 @@ DocumentLines readDocument(std::string_view text, const std::string& fileName,
         std::string converted;
         int column = 0;
         std::string fault;
-        if (convertLine(text.substr(start, end - start), converted, column, fault)) {
+        const bool good = convertLine(text.substr(start, end - start), converted, column, fault);
+        packedSize += (good ? converted.size() : 0) + 1 + indexEntrySize;
+        if (packedSize > maxBlobSize) {
+            errors.push_back(tooLargeError(fileName + ":" + std::to_string(lineNumber),
+                                           "it outgrows them at this line"));
+            return lines;
+        }
+        if (good) {
             lines.push_back(std::move(converted));
         } else {
             std::string error = fileName;
@@ -158,12 +174,6 @@ std::vector<uint8_t> packDocument(std::string_view text, const std::string& file
         return {};
     }
     const std::vector<uint8_t> blob = buildBlob(lines);
-    if (blob.size() > maxBlobSize) {
-        errors.push_back(fileName + ": the document takes " + std::to_string(blob.size()) +
-                         " bytes packed, more than the " + std::to_string(maxBlobSize) +
-                         " the viewer can address");
-        return {};
-    }
     std::vector<uint8_t> store(storeSize);
     for (std::size_t i = 0; i < storeSize; ++i) {
         store[i] = i < blob.size() ? blob[i] : emptyStoreByte(i);

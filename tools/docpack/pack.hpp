@@ -12,12 +12,23 @@
 
 constexpr int maxLineLength = 80;
 
+// No longer text fits the blob: a packed line takes a byte for each of its
+// characters and five more (its zero and its index entry), while its UTF-8
+// takes at most three for each character (code page 437 lies within U+FFFF)
+// and one for its line feed. Reading stops past this.
+constexpr std::size_t maxTextSize = 3 * maxBlobSize;
+
+// The message for a document too large to address, at a place ("FILE" or
+// "FILE:LINE") and with the reason it is known.
+std::string tooLargeError(const std::string& place, const std::string& reason);
+
 // The document's lines in code page 437, without line ends.
 using DocumentLines = std::vector<std::string>;
 
 // Reads a UTF-8 text, one line per line feed (a final line feed ends the last
 // line). Each line that breaks a rule adds one message "FILE:LINE:COLUMN:
-// what" to errors and is left out of the result.
+// what" to errors and is left out of the result. Reading stops, with a
+// message, at the first line past which the document cannot fit the blob.
 DocumentLines readDocument(std::string_view text, const std::string& fileName,
                            std::vector<std::string>& errors);
 

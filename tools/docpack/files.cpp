@@ -1,0 +1,105 @@
+#include "files.hpp"
+
+#include "visible_text.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void complain(const std::string& message) {
+    static_cast<void>(std::fprintf(stderr, "docpack: %s\n", visibleText(message).c_str()));
+}
+
+std::optional<InputFile> readInput(const std::string& path, std::size_t limit) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    InputFile input{};
+    if (fd < 0 || fstat(fd, &input.status) != 0) {
+        complain("cannot read " + path + ": " + std::strerror(errno));
+        if (fd >= 0) {
+            close(fd);
+        }
+        return std::nullopt;
+    }
+    // Reading one byte past the limit tells whether the file goes on.
+    uint8_t buffer[65536];
+    while (input.bytes.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof buffer - 1, limit - input.bytes.size()) + 1;
+        const ssize_t count = read(fd, buffer, wanted);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            complain("cannot read " + path + ": " + std::strerror(errno));
+            close(fd);
+            return std::nullopt;
+        }
+        input.bytes.insert(input.bytes.end(), buffer, buffer + count);
+    }
+    close(fd);
+    input.cutShort = input.bytes.size() > limit;
+    if (input.cutShort) {
+        input.bytes.pop_back();
+    }
+    return input;
+}
+
+std::optional<std::string> followLinks(const std::string& path) {
+    // As many links as the kernel follows before it gives up with ELOOP.
+    constexpr int mostLinks = 40;
+    fs::path at = path;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            return at.string(); // a missing file or another fault shows when it is written
+        }
+        const fs::path target = fs::read_symlink(at, error);
+        if (error || links == mostLinks) {
+            complain("cannot write " + path + ": " +
+                     (error ? error.message() : std::strerror(ELOOP)));
+            return std::nullopt;
+        }
+        at = at.parent_path() / target; // a relative target starts in the link's folder
+    }
+}
+
+bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        complain("cannot create a file next to " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+        if (count > 0) {
+            done += static_cast<std::size_t>(count);
+        } else if (count == 0) {
+            error = EIO;
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        complain("cannot write " + path + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
