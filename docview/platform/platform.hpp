@@ -88,6 +88,12 @@ bool keyWaiting();
 // loops so that waiting costs no CPU.
 void waitForInput();
 
+// Blocks until the descriptor is ready for `events` (poll's POLLIN, POLLOUT)
+// or a character is waiting; true when the descriptor is ready. Used while a
+// print command keeps the program waiting, so that keys and signals are
+// still seen.
+bool waitForDescriptorOrKey(int fd, short events);
+
 // ---- Mouse driver ----------------------------------------------------------
 
 // Whether a mouse driver is there at all; asking has no side effects.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <poll.h>
 #include <utility>
 
 namespace {
@@ -123,6 +124,17 @@ void waitForInput() {
     ++s.inputWaits;
     if (s.chars.empty() && s.mouse.empty())
         throw virtualPlatform::ScriptEnded{};
+}
+
+// Real descriptors (a print command's) are waited for, but not for ever: with
+// no key in the script, a descriptor that stays unready ends the script.
+bool waitForDescriptorOrKey(int fd, short events) {
+    if (!state().chars.empty())
+        return false;
+    pollfd ready{fd, events, 0};
+    if (poll(&ready, 1, 5000) <= 0)
+        throw virtualPlatform::ScriptEnded{};
+    return true;
 }
 
 bool mouseDriverInstalled() {

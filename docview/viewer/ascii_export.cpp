@@ -2,6 +2,7 @@
 
 #include "document/document.hpp"
 #include "platform/platform.hpp"
+#include "platform/system/write_all.hpp"
 #include "screen/fatal.hpp"
 #include "screen/text_window.hpp"
 #include "viewer/key_press.hpp"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,59 +20,78 @@ namespace {
 
 const char exportName[] = "ASCII.DOX";
 
-// The export is written to a temporary file beside ASCII.DOX and renamed onto
+// As many links as the system itself follows in a path.
+constexpr int linksFollowed = 40;
+
+// A regular file is written to a temporary file beside it and renamed onto
 // it only once every byte is on the disk, so that a failed export never
-// leaves a cut-off file, nor destroys the previous one.
+// leaves a cut-off file, nor destroys the previous one. A device takes the
+// bytes directly.
 struct PendingExport {
-    char tempName[sizeof "ASCII.DOX.XXXXXX"];
-    int fd;
+    std::string path; // where the export goes: ASCII.DOX or what its links name
+    std::string tempPath;
+    int fd = -1;
+    bool direct = false;
 };
 
-// Replacing ASCII.DOX must be refused where truncating it would be: a
-// directory of that name, or a file we may not write (a read-only one).
-// The new file gets the old one's permissions, or those of a new file.
-bool permissionsForExport(mode_t& mode) {
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows ASCII.DOX through its symbolic links to what they name, which may
+// not exist yet; false for a loop of links or one that cannot be read.
+bool followLinks(std::string& path) {
+    path = exportName;
+    for (int followed = 0;; ++followed) {
+        struct stat entry;
+        if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            return true;
+        if (followed == linksFollowed)
+            return false;
+        std::string target(static_cast<size_t>(entry.st_size) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) >= target.size())
+            return false;
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+    }
+}
+
+// Replacing a file must be refused where truncating it would be: a
+// directory, or a file we may not write (a read-only one). The new file gets
+// the old one's permissions, or those of a new file.
+bool createExport(PendingExport& pending) {
+    if (!followLinks(pending.path))
+        return false;
+    mode_t mode = 0;
     struct stat existing;
-    if (stat(exportName, &existing) != 0) {
+    if (stat(pending.path.c_str(), &existing) == 0) {
+        if (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode)) {
+            pending.direct = true;
+            pending.fd = open(pending.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            return pending.fd >= 0;
+        }
+        if (!S_ISREG(existing.st_mode) || access(pending.path.c_str(), W_OK) != 0)
+            return false;
+        mode = existing.st_mode & 0777;
+    } else {
         if (errno != ENOENT)
             return false;
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
-        return true;
     }
-    if (S_ISDIR(existing.st_mode) || access(exportName, W_OK) != 0)
-        return false;
-    mode = existing.st_mode & 0777;
-    return true;
-}
-
-bool createExport(PendingExport& pending) {
-    mode_t mode = 0;
-    if (!permissionsForExport(mode))
-        return false;
-    std::strcpy(pending.tempName, "ASCII.DOX.XXXXXX");
-    pending.fd = mkostemp(pending.tempName, O_CLOEXEC);
+    pending.tempPath = pending.path + ".XXXXXX";
+    pending.fd = mkostemp(pending.tempPath.data(), O_CLOEXEC);
     if (pending.fd < 0)
         return false;
     if (fchmod(pending.fd, mode) != 0) {
         close(pending.fd);
-        unlink(pending.tempName);
+        unlink(pending.tempPath.c_str());
         return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
     }
     return true;
 }
@@ -78,19 +99,21 @@ bool writeAll(int fd, const char* bytes, size_t count) {
 bool writeDocument(int fd) {
     for (int16_t i = 0; i < lineCount; ++i) {
         const char* line = documentLine(i);
-        if (!writeAll(fd, line, std::strlen(line)) || !writeAll(fd, "\r\n", 2))
+        if (!io::writeAll(fd, line, std::strlen(line)) || !io::writeAll(fd, "\r\n", 2))
             return false;
     }
     return true;
 }
 
-// Closes the temporary file and puts it in place of ASCII.DOX, or removes it.
+// Closes the file and, for a temporary one, puts it in place or removes it.
 bool finishExport(PendingExport& pending, bool written) {
+    if (pending.direct)
+        return close(pending.fd) == 0 && written;
     written = written && fsync(pending.fd) == 0;
     written = close(pending.fd) == 0 && written;
-    written = written && rename(pending.tempName, exportName) == 0;
+    written = written && rename(pending.tempPath.c_str(), pending.path.c_str()) == 0;
     if (!written)
-        unlink(pending.tempName);
+        unlink(pending.tempPath.c_str());
     return written;
 }
 
@@ -101,11 +124,11 @@ void writeMessage(const char* text, int16_t col, int16_t row) {
 } // namespace
 
 KeyCode exportAscii() {
-    PendingExport pending{};
+    PendingExport pending;
     const bool created = createExport(pending);
     platform::clearScreen();
     if (!created)
-        fatalError("ERROR: QOR-DOX.DAT not found!");
+        fatalError("ERROR: ASCII.DOX could not be created!");
 
     writeMessage("Creating ASCII DoX... ", 1, 1);
     const bool written = writeDocument(pending.fd);

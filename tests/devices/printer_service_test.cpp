@@ -5,15 +5,56 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The keyboard the printer service asks while a command keeps it waiting:
+// what is in `typed` waits already; what is in `typedLater` comes once a wait
+// has gone on for a while without the descriptor becoming ready.
+std::deque<int> typed, typedLater;
+
+} // namespace
+
+namespace platform {
+
+bool waitForDescriptorOrKey(int fd, short events) {
+    if (!typed.empty())
+        return false;
+    pollfd ready{fd, events, 0};
+    if (poll(&ready, 1, 200) > 0)
+        return true;
+    if (typedLater.empty())
+        throw std::runtime_error("the printer service waits with no key to come");
+    typed.swap(typedLater);
+    return false;
+}
+
+bool keyWaiting() {
+    return !typed.empty();
+}
+
+int readChar() {
+    const int c = typed.front();
+    typed.pop_front();
+    return c;
+}
+
+} // namespace platform
 
 namespace {
 
@@ -26,10 +67,14 @@ class PrinterServiceTest : public ::testing::Test {
         char name[] = "/tmp/docview-printer-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
+        // As docview's start-up leaves it: a closed pipe fails the write.
+        (void)std::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override {
         unsetenv("DOCVIEW_PRINTER");
         fs::remove_all(dir);
+        typed.clear();
+        typedLater.clear();
     }
 
     static void usePrinter(const std::string& name) { setenv("DOCVIEW_PRINTER", name.c_str(), 1); }
@@ -89,6 +134,69 @@ TEST_F(PrinterServiceTest, CommandThatStopsReadingFailsTheJobWithoutEndingThePro
     EXPECT_FALSE(written);
     EXPECT_FALSE(print("more"));
     EXPECT_FALSE(platform::printerEndJob());
+}
+
+// The process ids a command wrote into a file, one a line, once it has.
+std::vector<pid_t> pidsIn(const fs::path& file, size_t count) {
+    std::vector<pid_t> pids;
+    for (int tries = 0; tries < 200 && pids.size() < count; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pids.clear();
+        std::ifstream in(file);
+        for (pid_t pid = 0; in >> pid;)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// Gone, or a zombie that nobody here reaps.
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+TEST_F(PrinterServiceTest, CtrlXWhileACommandRunsAbortsTheJobAndEndsItsGroup) {
+    const fs::path pids = dir / "pids";
+    const std::string record = "echo $$ > '" + pids.string() + "'; ";
+    const struct {
+        const char* name;
+        std::string command;
+        std::string job; // more than a pipe holds: Ctrl-X comes during the writes
+    } cases[] = {
+        {"never ends", record + "sleep 1000 & echo $! >> '" + pids.string() + "'; wait", job},
+        {"ignores the signals",
+         "trap '' INT QUIT TERM HUP; " + record + "sleep 1000 & echo $! >> '" + pids.string() +
+             "'; wait",
+         job},
+        {"never reads", record + "sleep 1000 & echo $! >> '" + pids.string() + "'; wait",
+         std::string(1 << 20, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(pids);
+        usePrinter("|" + c.command);
+        // Keys typed meanwhile are dropped, an extended key whole (0, then
+        // scan code 24); then Ctrl-X.
+        typedLater = {'a', 0, 24, 24};
+        ASSERT_TRUE(print("\r"));
+        const std::vector<pid_t> group = pidsIn(pids, 2);
+        ASSERT_EQ(group.size(), 2u);
+        EXPECT_EQ(getpgid(group[0]), group[0]) << "the command leads a group of its own";
+        EXPECT_EQ(getpgid(group[1]), group[0]);
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = print(c.job);
+        const bool ended = platform::printerEndJob();
+        EXPECT_FALSE(written && ended);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_TRUE(typed.empty());
+        for (pid_t pid : group)
+            EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+    }
+    // The next job starts afresh.
+    usePrinter("|cat > /dev/null");
+    ASSERT_TRUE(print(job));
+    EXPECT_TRUE(platform::printerEndJob());
 }
 
 TEST_F(PrinterServiceTest, MissingDeviceIsNotReadyAndIsNotCreated) {

@@ -93,7 +93,7 @@ TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
     run.send(e2e::keys::enter);
     ASSERT_TRUE(run.waitForExit());
     EXPECT_EQ(run.exitStatus(), 255);
-    EXPECT_NE(run.screenText().find("ERROR: QOR-DOX.DAT not found!"), std::string::npos)
+    EXPECT_NE(run.screenText().find("ERROR: ASCII.DOX could not be created!"), std::string::npos)
         << run.screenText();
     EXPECT_EQ(run.screenText().find(farewell), std::string::npos);
 }

@@ -8,8 +8,26 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
 namespace vp = virtualPlatform;
+
+namespace {
+
+// While set, a write to a regular file takes no byte and reports no error,
+// as a broken device or file system may.
+bool writesTakeNothing = false;
+
+} // namespace
+
+// Stands in for the C library's write in this test program.
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+    struct stat target;
+    if (writesTakeNothing && fstat(fd, &target) == 0 && S_ISREG(target.st_mode))
+        return 0;
+    return syscall(SYS_write, fd, bytes, count);
+}
 
 namespace {
 
@@ -146,10 +164,89 @@ TEST_F(AsciiExportTest, DirectoryInTheWayIsTheCreateError) {
 
     expectProcessEnd([] { exportAscii(); }, 255);
 
-    expectOnlyMessage("ERROR: QOR-DOX.DAT not found!");
+    expectOnlyMessage("ERROR: ASCII.DOX could not be created!");
     EXPECT_TRUE(std::filesystem::is_directory("ASCII.DOX"));
     EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
     EXPECT_EQ(vp::charsLeft(), 1u);
+}
+
+TEST_F(AsciiExportTest, LoopOfLinksIsTheCreateError) {
+    std::filesystem::create_symlink("ASCII.DOX", "ASCII.DOX");
+    std::filesystem::create_symlink("b", "a");
+    std::filesystem::create_symlink("a", "b");
+    std::filesystem::create_symlink("a/inside", "through");
+    for (const char* loop : {"ASCII.DOX", "a", "through"}) {
+        SCOPED_TRACE(loop);
+        std::filesystem::remove("ASCII.DOX");
+        std::filesystem::create_symlink(loop, "ASCII.DOX");
+        openDocument();
+        vp::reset();
+        vp::pushText(" ");
+
+        expectProcessEnd([] { exportAscii(); }, 255);
+
+        expectOnlyMessage("ERROR: ASCII.DOX could not be created!");
+        EXPECT_EQ(entries(), (std::vector<std::string>{"ASCII.DOX", "a", "b", "through"}));
+    }
+}
+
+// A link is followed: the export goes to what it names (through further
+// links), by way of a temporary file in that folder when it is a regular
+// file, directly when it is a device; the links stay as they are.
+TEST_F(AsciiExportTest, SymbolicLinkIsFollowedToItsTarget) {
+    const std::vector<uint8_t> store = buildStore({"a"});
+    useDocumentStore(store.data());
+    std::filesystem::create_directory("elsewhere");
+    const auto exportOnce = [] {
+        openDocument();
+        vp::reset();
+        vp::pushText(" ");
+        exportAscii();
+    };
+
+    writeFile("elsewhere/real.txt", "old");
+    chmod("elsewhere/real.txt", 0600);
+    std::filesystem::create_symlink("../elsewhere/real.txt", "elsewhere/hop");
+    std::filesystem::create_symlink("elsewhere/hop", "ASCII.DOX");
+    exportOnce();
+    EXPECT_TRUE(std::filesystem::is_symlink("ASCII.DOX"));
+    EXPECT_TRUE(std::filesystem::is_symlink("elsewhere/hop"));
+    EXPECT_EQ(readFile("elsewhere/real.txt"), "a\r\n");
+    EXPECT_EQ(std::filesystem::status("elsewhere/real.txt").permissions(),
+              static_cast<std::filesystem::perms>(0600));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"), {}), 2);
+
+    // A link to nothing yet creates what it names.
+    std::filesystem::remove("ASCII.DOX");
+    std::filesystem::create_symlink((dir / "elsewhere" / "new.txt").string(), "ASCII.DOX");
+    exportOnce();
+    EXPECT_TRUE(std::filesystem::is_symlink("ASCII.DOX"));
+    EXPECT_EQ(readFile("elsewhere/new.txt"), "a\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("elsewhere"), {}), 3);
+
+    std::filesystem::remove("ASCII.DOX");
+    std::filesystem::create_symlink("/dev/null", "ASCII.DOX");
+    exportOnce();
+    EXPECT_TRUE(std::filesystem::is_symlink("ASCII.DOX"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ASCII.DOX", "elsewhere"}));
+    expectCompletionScreen();
+}
+
+TEST_F(AsciiExportTest, WriteThatTakesNothingIsTheWriteError) {
+    const ChildRun run = runInChild(
+        [] {
+            alarm(10); // a write loop that never ends fails the test, not the suite
+            writesTakeNothing = true;
+        },
+        [] {
+            openDocument();
+            vp::pushText(" ");
+            exportAscii();
+        });
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.firstRow, padded("ERROR: ASCII.DOX could not be written!"));
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(AsciiExportTest, WhatMayNotBeWrittenIsTheCreateError) {
@@ -180,7 +277,7 @@ TEST_F(AsciiExportTest, WhatMayNotBeWrittenIsTheCreateError) {
         });
 
         EXPECT_EQ(run.status, 255);
-        EXPECT_EQ(run.firstRow, padded("ERROR: QOR-DOX.DAT not found!"));
+        EXPECT_EQ(run.firstRow, padded("ERROR: ASCII.DOX could not be created!"));
         if (c.fileMode != 0) {
             EXPECT_EQ(readFile("ASCII.DOX"), "old export");
             EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});

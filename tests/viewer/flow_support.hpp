@@ -7,6 +7,7 @@
 #include "viewer/program.hpp"
 #include "virtual_screen.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,11 +48,12 @@ class ScratchDirTest : public VirtualScreenTest {
         std::filesystem::remove_all(dir);
     }
 
-    // The names in the scratch directory.
+    // The names in the scratch directory, sorted.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 

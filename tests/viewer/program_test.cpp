@@ -154,7 +154,7 @@ TEST_F(ProgramTest, ExportThatCannotCreateItsFileEndsTheRun) {
 
     expectProcessEnd([] { runProgram(); }, 255);
 
-    const std::string message = "ERROR: QOR-DOX.DAT not found!";
+    const std::string message = "ERROR: ASCII.DOX could not be created!";
     EXPECT_EQ(vp::rowText(1), message + std::string(80 - message.size(), ' '));
     for (int row = 2; row <= 25; ++row)
         EXPECT_EQ(vp::rowText(row), std::string(80, ' ')) << "row " << row;

@@ -3,25 +3,36 @@
 // (appended to; created when missing unless it lies under /dev), or, after a
 // leading "|", a command run with /bin/sh -c that takes the job on its
 // standard input.
+//
+// A command runs in a process group of its own. While docview writes to it
+// or waits for it to end, Ctrl-X aborts the job: the pipe is closed, the
+// group ended (SIGTERM, then SIGKILL after a short grace) and the job fails.
+// A device or file is written as it comes; there Ctrl-X stops printing after
+// the current line, as the printing loop sees it.
 
 #include "platform/printer/lp_status.hpp"
 
 #include "platform/platform.hpp"
+#include "platform/system/child_group.hpp"
+#include "platform/system/write_all.hpp"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr uint8_t readyStatus = 0x90; // not busy, selected
+constexpr int abortKey = 24;          // Ctrl-X
 
 struct Target {
     std::string path; // device or file
@@ -43,7 +54,6 @@ bool jobStarted = false;
 bool jobFailed = false;
 int jobFd = -1;
 pid_t jobPid = -1;
-struct sigaction savedPipeAction;
 
 int openTarget(const Target& t, int extraFlags) {
     const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | extraFlags;
@@ -87,11 +97,14 @@ bool startCommand(const std::string& command) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    // docview ignores these; the command gets them as a shell would give them.
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     const int spawned = posix_spawn(&jobPid, "/bin/sh", &actions, &attributes,
@@ -104,18 +117,17 @@ bool startCommand(const std::string& command) {
         close(fds[1]);
         return false;
     }
+    childGroup::started(jobPid);
     jobFd = fds[1];
+    // Written without blocking, so that the keys are watched while the
+    // command is slow to read.
+    (void)fcntl(jobFd, F_SETFL, O_NONBLOCK);
     return true;
 }
 
-// Opens the job on its first bytes. A command that stops reading must not
-// end docview with SIGPIPE: while a job is open the signal is ignored and a
-// failed write reports it instead.
+// Opens the job on its first bytes. SIGPIPE is ignored for the whole run, so
+// a command that stops reading fails a write instead of ending docview.
 bool startJob() {
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &savedPipeAction);
     const Target t = target();
     if (!t.command.empty())
         return startCommand(t.command);
@@ -123,17 +135,56 @@ bool startJob() {
     return jobFd >= 0;
 }
 
-bool writeAll(const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t written = write(jobFd, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
+// Waits for the command's descriptor; false when Ctrl-X was typed meanwhile.
+// Other keys typed meanwhile are dropped, as the printing loop drops them.
+bool waitForCommand(int fd, short events) {
+    while (!platform::waitForDescriptorOrKey(fd, events)) {
+        while (platform::keyWaiting()) {
+            const int c = platform::readChar();
+            if (c == 0)
+                (void)platform::readChar(); // an extended key's scan code
+            else if (c == abortKey)
+                return false;
+        }
     }
     return true;
+}
+
+bool waitForCommandWritable(int fd) {
+    if (waitForCommand(fd, POLLOUT))
+        return true;
+    errno = ECANCELED;
+    return false;
+}
+
+// Closes the pipe and ends the command's group; the job has failed.
+void abortCommand() {
+    if (jobFd >= 0)
+        close(jobFd);
+    jobFd = -1;
+    (void)childGroup::stop();
+    jobPid = -1;
+    jobFailed = true;
+}
+
+// Whether the command ended by itself with status 0; Ctrl-X meanwhile aborts
+// it. Without a descriptor for the process, the wait is a plain one.
+bool commandSucceeded() {
+    const int watch = static_cast<int>(syscall(SYS_pidfd_open, jobPid, 0));
+    const bool aborted = watch >= 0 && !waitForCommand(watch, POLLIN);
+    if (watch >= 0)
+        close(watch);
+    if (aborted) {
+        abortCommand();
+        return false;
+    }
+    int status = 0;
+    pid_t ended = 0;
+    do
+        ended = waitpid(jobPid, &status, 0);
+    while (ended < 0 && errno == EINTR);
+    childGroup::reaped();
+    return ended == jobPid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -164,8 +215,14 @@ bool printerWrite(const uint8_t* bytes, size_t count) {
         jobStarted = true;
         jobFailed = !startJob();
     }
-    if (!jobFailed && !writeAll(bytes, count))
+    if (jobFailed)
+        return false;
+    const io::WaitWritable wait = jobPid >= 0 ? waitForCommandWritable : io::pollWritable;
+    if (!io::writeAll(jobFd, bytes, count, wait)) {
+        if (errno == ECANCELED)
+            abortCommand();
         jobFailed = true;
+    }
     return !jobFailed;
 }
 
@@ -173,17 +230,8 @@ bool printerEndJob() {
     bool ok = !jobFailed;
     if (jobFd >= 0 && close(jobFd) != 0)
         ok = false;
-    if (jobPid >= 0) {
-        int status = 0;
-        pid_t ended = 0;
-        do
-            ended = waitpid(jobPid, &status, 0);
-        while (ended < 0 && errno == EINTR);
-        if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            ok = false;
-    }
-    if (jobStarted)
-        sigaction(SIGPIPE, &savedPipeAction, nullptr);
+    if (jobPid >= 0 && !commandSucceeded())
+        ok = false;
     jobStarted = false;
     jobFailed = false;
     jobFd = -1;

@@ -3,6 +3,7 @@
 #include "colours.hpp"
 #include "cp437.hpp"
 #include "platform/platform.hpp"
+#include "platform/system/write_all.hpp"
 #include "terminfo.hpp"
 
 #include <cerrno>
@@ -59,6 +60,7 @@ int shownCursorCol = 0, shownCursorRow = 0;
 // 0 and -1 when not known.
 int penCol = 0, penRow = 0;
 int penAttribute = -1;
+bool terminalWriteFailed = false;
 
 std::string glyphOf(uint8_t byte) {
     return utf8 ? cp437::utf8(cp437::toUnicode(byte)) : std::string(1, cp437::toAscii(byte));
@@ -200,14 +202,12 @@ void bell() {
 }
 
 void writeTerminal(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (!io::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+        terminalWriteFailed = true;
+}
+
+bool writeFailed() {
+    return terminalWriteFailed;
 }
 
 void printKeptRows(const uint8_t* cells) {

@@ -34,6 +34,9 @@ void bell();
 // Bytes to the terminal at once (mouse modes, frames).
 void writeTerminal(std::string_view bytes);
 
+// Whether a write to the terminal has failed (it has gone, or refuses bytes).
+bool writeFailed();
+
 // After close: prints the rows of the screen from the first to the last
 // that is not blank, each without its trailing blanks, in their colours,
 // so that they stay on the normal screen.

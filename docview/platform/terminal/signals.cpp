@@ -12,14 +12,22 @@ namespace {
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t endingSignal = 0;
 volatile sig_atomic_t suspendNoted = 0;
+volatile sig_atomic_t continuedNoted = 0;
 volatile sig_atomic_t resizeNoted = 0;
 
-constexpr int endingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// Whose default action ends the process and which come from outside. The
+// faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS, SIGABRT) cannot wait for the next poll and are left as they are.
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
+                                 SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
+                                 SIGIO,   SIGSTKFLT, SIGPWR};
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;
     if (signalNumber == SIGTSTP)
         suspendNoted = 1;
+    else if (signalNumber == SIGCONT)
+        continuedNoted = 1;
     else if (signalNumber == SIGWINCH)
         resizeNoted = 1;
     else if (endingSignal == 0)
@@ -29,9 +37,9 @@ void onSignal(int signalNumber) {
     errno = savedErrno;
 }
 
-void catchSignal(int signalNumber) {
+void setAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = onSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // other blocking calls carry on
     sigaction(signalNumber, &action, nullptr);
@@ -43,9 +51,14 @@ void install() {
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
     for (int sig : endingSignals)
-        catchSignal(sig);
-    catchSignal(SIGTSTP);
-    catchSignal(SIGWINCH);
+        setAction(sig, onSignal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        setAction(sig, onSignal);
+    setAction(SIGTSTP, onSignal);
+    setAction(SIGCONT, onSignal);
+    setAction(SIGWINCH, onSignal);
+    setAction(SIGPIPE, SIG_IGN);
+    setAction(SIGXFSZ, SIG_IGN);
 }
 
 int wakeDescriptor() {
@@ -59,8 +72,10 @@ Noted take() {
     Noted noted;
     noted.ending = endingSignal;
     noted.suspend = suspendNoted != 0;
+    noted.continued = continuedNoted != 0;
     noted.resize = resizeNoted != 0;
     suspendNoted = 0;
+    continuedNoted = 0;
     resizeNoted = 0;
     return noted;
 }
@@ -78,7 +93,10 @@ void endBy(int signalNumber) {
 void stopHere() {
     (void)std::signal(SIGTSTP, SIG_DFL);
     (void)raise(SIGTSTP);
-    catchSignal(SIGTSTP);
+    setAction(SIGTSTP, onSignal);
+    // The SIGCONT that resumed us is this stop's own: the caller takes the
+    // terminal again already.
+    continuedNoted = 0;
 }
 
 } // namespace terminal::signals

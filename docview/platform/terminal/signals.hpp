@@ -5,9 +5,13 @@
 
 namespace terminal::signals {
 
-// Catches Ctrl-C, Ctrl-\, SIGTERM, SIGHUP (ending), Ctrl-Z (suspend) and
-// window size changes. Installed before the terminal is set up, so that
-// the curses library keeps its own handlers out.
+// Catches every signal sent from outside whose default action ends the
+// process (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, ...), Ctrl-Z
+// (suspend), SIGCONT (continued after a stop from outside) and window size
+// changes. SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe
+// or past the file size limit fails with EPIPE or EFBIG and its caller
+// reports it. Installed before the terminal is set up, so that the curses
+// library keeps its own handlers out.
 void install();
 
 // Becomes readable when a signal has been noted.
@@ -16,6 +20,7 @@ int wakeDescriptor();
 struct Noted {
     int ending = 0; // the ending signal, 0 if none
     bool suspend = false;
+    bool continued = false;
     bool resize = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/console.hpp"
 #include "platform/platform.hpp"
+#include "platform/system/child_group.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,14 +34,27 @@ namespace signals = terminal::signals;
 
 namespace {
 
-// A lone Esc is the Esc key when nothing follows it within this time.
-constexpr int escapeWaitMilliseconds = 25;
+// A lone Esc is the Esc key when nothing follows it within this time: 25 ms,
+// or what ESCDELAY says, as for curses programs.
+int escapeWaitFromEnvironment() {
+    constexpr int standard = 25, shortest = 10, longest = 1000;
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == 0)
+        return standard;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != 0 || errno != 0)
+        return standard;
+    return static_cast<int>(std::clamp<long>(value, shortest, longest));
+}
 
 struct Session {
     uint8_t cells[platform::screenCells * 2] = {};
     console::Console console{cells};
     terminal::InputDecoder decoder;
     terminal::DecodedInput input;
+    int escapeWaitMilliseconds = 0; // set at start
     bool open = false;
 };
 
@@ -56,10 +70,14 @@ Session& session() {
 
 // ---- Showing and handing back ----------------------------------------------
 
+[[noreturn]] void endBySignal(int signalNumber);
+
 void show() {
     Session& s = session();
     display::show(s.cells, s.console.cursorCol, s.console.cursorRow,
                   s.console.cursorShape == platform::CursorShape::normal);
+    if (display::writeFailed())
+        endBySignal(SIGHUP); // the terminal has gone
 }
 
 // The terminal as it was: mouse reports off, modes, normal screen, and no
@@ -71,9 +89,11 @@ void handBack() {
     session().open = false;
 }
 
+// A command docview started (a print job) ends with it.
 [[noreturn]] void endBySignal(int signalNumber) {
     if (session().open)
         handBack();
+    (void)childGroup::stop();
     signals::endBy(signalNumber);
 }
 
@@ -85,6 +105,10 @@ void handleSignals() {
         mouse::disable();
         display::close();
         signals::stopHere();
+    }
+    // Stopped from outside, the terminal is as the shell left it meanwhile.
+    if (noted.suspend || noted.continued) {
+        mouse::disable();
         display::reopen();
         mouse::resume();
         show();
@@ -109,7 +133,7 @@ void readTerminal() {
         if (!terminal::waitingForMore(s.decoder))
             return;
         pollfd more{STDIN_FILENO, POLLIN, 0};
-        if (poll(&more, 1, escapeWaitMilliseconds) <= 0) {
+        if (poll(&more, 1, s.escapeWaitMilliseconds) <= 0) {
             terminal::decodeTimeout(s.decoder, s.input);
             return;
         }
@@ -117,14 +141,18 @@ void readTerminal() {
 }
 
 // Takes what the terminal and the signals have, waiting at most this long
-// (-1: until something comes).
-void takeInput(int timeoutMilliseconds) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
-    if (poll(fds, 2, timeoutMilliseconds) < 0) {
+// (-1: until something comes) or, when given, until `also` is ready too.
+void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
+    if (also != nullptr)
+        fds[2] = *also;
+    if (poll(fds, also != nullptr ? 3 : 2, timeoutMilliseconds) < 0) {
         if (errno == EINTR)
             handleSignals();
         return;
     }
+    if (also != nullptr)
+        also->revents = fds[2].revents;
     if (fds[1].revents & POLLIN)
         handleSignals();
     if (fds[0].revents & POLLIN)
@@ -146,6 +174,7 @@ void start() {
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
     signals::install();
+    session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
     display::open();
     session().open = true;
 }
@@ -246,6 +275,17 @@ void waitForInput() {
     const terminal::DecodedInput& input = session().input;
     while (input.chars.empty() && input.verticalMotion == 0)
         takeInput(-1);
+}
+
+bool waitForDescriptorOrKey(int fd, short events) {
+    show();
+    pollfd watched{fd, events, 0};
+    while (session().input.chars.empty()) {
+        takeInput(-1, &watched);
+        if (watched.revents != 0) // ready, or in error: the caller's next call tells
+            return true;
+    }
+    return false;
 }
 
 // ---- Mouse driver ----------------------------------------------------------
