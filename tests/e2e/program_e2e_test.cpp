@@ -97,3 +97,22 @@ TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
         << run.screenText();
     EXPECT_EQ(run.screenText().find(farewell), std::string::npos);
 }
+
+// Under a file size limit below the document's size the export's write
+// fails (SIGXFSZ is ignored): the fatal message, status 255, the terminal
+// restored, and no file left behind.
+TEST(ProgramEndToEnd, ExportPastTheFileSizeLimitEndsWithStatus255AndNoFile) {
+    e2e::ScratchDir dir;
+    e2e::PtySession run("/bin/sh", {.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", DOCVIEW_PATH},
+                                    .workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
+    run.send(e2e::keys::down);
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 255);
+    EXPECT_EQ(run.rowText(1), "ERROR: ASCII.DOX could not be written!") << run.screenText();
+    EXPECT_FALSE(run.alternateScreen());
+    EXPECT_TRUE(run.cursorVisible());
+    EXPECT_EQ(run.modes().c_lflag, run.initialModes().c_lflag);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}

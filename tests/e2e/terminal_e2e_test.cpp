@@ -197,6 +197,46 @@ TEST(TerminalMouse, WheelAndVerticalMotionCount) {
     EXPECT_NE(run.output().find("\x1b[?1003l"), std::string::npos);
 }
 
+// Reports with numbers past any screen, or outside the 80 x 25 screen, count
+// no motion; the pointer is tracked from the next good report.
+TEST(TerminalMouse, ReportsWithHugeNumbersOrOutsideTheScreenAreDropped) {
+    Probe probe({.arguments = {"poll"}});
+    PtySession& run = probe.run;
+    ASSERT_TRUE(waitForEcho(run, "mouse"));
+    for (const char* report :
+         {"\x1b[<35;1;-2000000000M", "\x1b[<35;1;2000000000M", "\x1b[<35;1;4294967298M",
+          "\x1b[<35;1;99999999999999999999M", "\x1b[<35;1;0M", "\x1b[<35;81;5M", "\x1b[<35;1;26M",
+          "\x1b[<65;1;90M", "\x1b[<35;1;+5M"})
+        run.send(report);
+    run.send("x");
+    ASSERT_TRUE(waitForEcho(run, "mouse 120"));
+    run.send(e2e::mouseMove(1, 5));
+    run.send(e2e::mouseMove(1, 25));
+    EXPECT_TRUE(waitForEcho(run, "mouse 120 m20"));
+}
+
+// ESCDELAY (milliseconds, 10 to 1000) is how long a lone Esc waits for the
+// rest of a key, as in curses programs: an arrow key split by 60 ms is two
+// keys by default and one with ESCDELAY=200.
+TEST(TerminalKeys, EscapeDelayComesFromTheEnvironment) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "27 91 65"}, {"200", "0 72"}, {"junk", "27 91 65"}, {"5", "27 91 65"}};
+    for (const auto& [delay, codes] : cases) {
+        Probe probe({.environment = {{"ESCDELAY", delay}}});
+        probe.run.send(e2e::keys::escape);
+        probe.run.waitQuiet(std::chrono::milliseconds(60), std::chrono::milliseconds(60));
+        probe.run.send("[A");
+        EXPECT_TRUE(waitForEcho(probe.run, codes)) << "ESCDELAY=" << delay << "\n"
+                                                   << echoed(probe.run);
+    }
+    // Far above the longest is the longest: a second, not a minute.
+    Probe probe({.environment = {{"ESCDELAY", "60000"}}});
+    probe.run.send(e2e::keys::escape);
+    probe.run.waitQuiet(std::chrono::milliseconds(400), std::chrono::milliseconds(400));
+    EXPECT_EQ(echoed(probe.run), "") << "still waiting after 400 ms";
+    EXPECT_TRUE(waitForEcho(probe.run, "27"));
+}
+
 TEST(TerminalEnd, RestoresTheTerminalAndKeepsTheLastRows) {
     Probe probe;
     PtySession& run = probe.run;
@@ -229,9 +269,15 @@ TEST(TerminalEnd, FatalMessageStaysOnTheNormalScreen) {
     EXPECT_EQ(probe.run.rowText(2), "");
 }
 
+// Every signal from outside whose default ends a process, typed or sent.
 TEST(TerminalEnd, SignalsEndTheRunBySameSignalWithTheTerminalRestored) {
     const std::pair<int, std::string> cases[] = {
-        {SIGTERM, ""}, {SIGHUP, ""}, {SIGINT, std::string(e2e::keys::ctrlC)}};
+        {SIGTERM, ""},   {SIGHUP, ""},    {SIGINT, std::string(e2e::keys::ctrlC)},
+        {SIGQUIT, ""},   {SIGUSR1, ""},   {SIGUSR2, ""},
+        {SIGALRM, ""},   {SIGVTALRM, ""}, {SIGPROF, ""},
+        {SIGXCPU, ""},   {SIGIO, ""},     {SIGPWR, ""},
+        {SIGSTKFLT, ""}, {SIGRTMIN, ""},  {SIGRTMAX, ""},
+    };
     for (const auto& [signalNumber, typed] : cases) {
         Probe probe;
         if (typed.empty())
@@ -242,6 +288,40 @@ TEST(TerminalEnd, SignalsEndTheRunBySameSignalWithTheTerminalRestored) {
         EXPECT_EQ(probe.run.terminatingSignal(), signalNumber);
         expectModesRestored(probe.run);
     }
+}
+
+// SIGPIPE and SIGXFSZ are ignored: the write that met them fails instead.
+TEST(TerminalEnd, BrokenPipeAndFileSizeSignalsAreIgnored) {
+    for (int signalNumber : {SIGPIPE, SIGXFSZ}) {
+        Probe probe;
+        probe.run.signal(signalNumber);
+        probe.run.send("x");
+        EXPECT_TRUE(waitForEcho(probe.run, "120")) << "signal " << signalNumber;
+        EXPECT_FALSE(probe.run.exited()) << "signal " << signalNumber;
+    }
+}
+
+// Stopped from outside, the program cannot hand the terminal back first; the
+// shell sets its own modes meanwhile. On SIGCONT it takes its modes again and
+// draws the whole screen.
+TEST(TerminalSuspend, StopFromOutsideThenContinueRetakesTheTerminal) {
+    Probe probe({.arguments = {"poll"}});
+    PtySession& run = probe.run;
+    const termios taken = run.modes();
+    run.signal(SIGSTOP);
+    run.setModes(run.initialModes());
+    const size_t before = run.output().size();
+    run.signal(SIGCONT);
+    run.waitQuiet();
+    const termios now = run.modes();
+    EXPECT_EQ(now.c_lflag, taken.c_lflag);
+    EXPECT_EQ(now.c_iflag, taken.c_iflag);
+    const std::string after = run.output().substr(before);
+    EXPECT_NE(after.find("\x1b[H\x1b[2J"), std::string::npos) << "the screen cleared";
+    EXPECT_NE(after.find("ABCDEFGHIJKLMNOP"), std::string::npos) << "and drawn whole";
+    EXPECT_NE(after.find("\x1b[?1003h"), std::string::npos) << "mouse reports on again";
+    run.send("x"); // one key, read at once: no line discipline in between
+    EXPECT_TRUE(waitForEcho(run, "mouse 120"));
 }
 
 // The harness runs the program as a session of its own, where the system

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,9 @@ using namespace std::chrono_literals;
 // A docview session that has gone from the start menu into the viewer.
 class ViewerSession {
   public:
-    explicit ViewerSession(const e2e::SessionOptions& options = {})
-        : run(DOCVIEW_PATH, withDir(options)) {
+    explicit ViewerSession(const e2e::SessionOptions& options = {},
+                           const std::string& program = DOCVIEW_PATH)
+        : run(program, withDir(options)) {
         if (!run.waitForText("Use our own viewer"))
             return;
         run.send(e2e::keys::enter);
@@ -60,6 +62,29 @@ e2e::SessionOptions withPrinter(const std::string& printer) {
     e2e::SessionOptions options;
     options.environment = {{"DOCVIEW_PRINTER", printer}};
     return options;
+}
+
+// docview started by a shell under a file size limit of 4 blocks (2 or 4 KiB),
+// less than the document.
+constexpr const char* shell = "/bin/sh";
+e2e::SessionOptions underFileSizeLimit(e2e::SessionOptions options) {
+    options.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", DOCVIEW_PATH};
+    return options;
+}
+
+void expectTerminalRestored(const e2e::PtySession& run) {
+    EXPECT_EQ(run.modes().c_lflag, run.initialModes().c_lflag);
+    EXPECT_EQ(run.modes().c_iflag, run.initialModes().c_iflag);
+    EXPECT_FALSE(run.alternateScreen());
+    EXPECT_EQ(run.mouseMode(), 0);
+    EXPECT_TRUE(run.cursorVisible());
+}
+
+// Gone, or a zombie that nobody here reaps.
+bool processEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
 }
 
 std::string fileContents(const std::filesystem::path& path) {
@@ -182,6 +207,83 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
 
     v.press(e2e::keys::f2); // a second job is appended
     EXPECT_EQ(fileContents(printed), job + job);
+}
+
+// Waits until the not-ready notice has come and gone again.
+bool notReadyShownAndGone(ViewerSession& v) {
+    if (!v.run.waitForText("Printer not ready!"))
+        return false;
+    const auto limit = std::chrono::steady_clock::now() + 4s;
+    while (v.run.screenText().find("Printer not ready!") != std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        v.run.waitQuiet(100ms, 500ms);
+    return v.run.screenText().find("Printer not ready!") == std::string::npos;
+}
+
+TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
+    e2e::ScratchDir out;
+    const std::filesystem::path printed = out.path / "job.prn";
+    ViewerSession v(underFileSizeLimit(withPrinter(printed.string())), shell);
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.run.send(e2e::keys::f2);
+    EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
+    EXPECT_LT(std::filesystem::file_size(printed), 10798u);
+    v.press(e2e::keys::pageDown);
+    EXPECT_EQ(v.percent(), " 18");
+    EXPECT_FALSE(v.run.exited());
+}
+
+// A print command that takes the whole job (it fits in a pipe) but never
+// ends, also one that ignores the signals: Ctrl-X while docview waits for it
+// ends its whole process group, and the job has failed.
+TEST(ViewerEndToEnd, CtrlXAbortsAPrintCommandThatNeverEnds) {
+    for (const std::string trap : {"", "trap '' INT QUIT TERM HUP; "}) {
+        SCOPED_TRACE(trap);
+        e2e::ScratchDir out;
+        const std::string pids = (out.path / "pids").string();
+        ViewerSession v(withPrinter("|" + trap + "echo $$ > '" + pids +
+                                    "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));
+        ASSERT_TRUE(v.started) << v.run.screenText();
+        v.run.send(e2e::keys::f2);
+        ASSERT_TRUE(v.run.waitForText("Now Printing")) << v.run.screenText();
+        v.run.waitQuiet(300ms);
+        ASSERT_NE(v.run.screenText().find("Now Printing"), std::string::npos);
+        v.run.send(e2e::keys::ctrlX);
+        EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
+        std::ifstream in(pids);
+        for (pid_t pid = 0; in >> pid;)
+            EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+        v.press(e2e::keys::pageDown);
+        EXPECT_EQ(v.percent(), " 18");
+    }
+}
+
+TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
+    const std::pair<int, std::string> cases[] = {
+        {SIGTERM, ""}, {SIGHUP, ""}, {SIGINT, std::string(e2e::keys::ctrlC)}};
+    for (const auto& [signalNumber, typed] : cases) {
+        SCOPED_TRACE(signalNumber);
+        e2e::ScratchDir out;
+        const std::string pids = (out.path / "pids").string();
+        ViewerSession v(withPrinter("|trap '' INT QUIT TERM HUP; echo $$ > '" + pids +
+                                    "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));
+        ASSERT_TRUE(v.started) << v.run.screenText();
+        v.run.send(e2e::keys::f2);
+        ASSERT_TRUE(v.run.waitForText("Now Printing")) << v.run.screenText();
+        v.run.waitQuiet(300ms);
+        if (typed.empty())
+            v.run.signal(signalNumber);
+        else
+            v.run.send(typed);
+        ASSERT_TRUE(v.run.waitForExit());
+        EXPECT_EQ(v.run.terminatingSignal(), signalNumber);
+        expectTerminalRestored(v.run);
+        std::ifstream in(pids);
+        int count = 0;
+        for (pid_t pid = 0; in >> pid; ++count)
+            EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+        EXPECT_EQ(count, 2);
+    }
 }
 
 // Every cell as the terminal shows it: glyph and colours.

@@ -1,7 +1,9 @@
 #include "input_decoder.hpp"
 
 #include "cp437.hpp"
+#include "platform/platform.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,7 @@ namespace terminal {
 namespace {
 
 constexpr char escape = 0x1B;
+constexpr size_t longestSequence = 32;
 
 // ---- Key table -------------------------------------------------------------
 
@@ -66,13 +69,16 @@ std::string withoutModifiers(std::string_view sequence) {
 // ---- Mouse reports ---------------------------------------------------------
 
 // An SGR report "[<button;col;row" then M (press, motion) or m (release).
+// Its numbers are unsigned and short; a report that is not, or that lies
+// outside the screen, is dropped.
 void decodeMouse(InputDecoder& decoder, std::string_view report, DecodedInput& into) {
-    std::vector<int> fields;
+    constexpr unsigned largest = 9999;
+    std::vector<unsigned> fields;
     std::string_view rest = report.substr(2, report.size() - 3);
     while (!rest.empty()) {
-        int value = 0;
+        unsigned value = 0;
         const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc{})
+        if (error != std::errc{} || value > largest)
             return;
         fields.push_back(value);
         rest.remove_prefix(static_cast<size_t>(end - rest.data()));
@@ -81,12 +87,18 @@ void decodeMouse(InputDecoder& decoder, std::string_view report, DecodedInput& i
     }
     if (fields.size() != 3)
         return;
-    const int button = fields[0], row = fields[2];
+    const unsigned button = fields[0], col = fields[1];
+    const int row = static_cast<int>(fields[2]);
+    if (col < 1 || col > platform::screenColumns || row < 1 || row > platform::screenRows)
+        return;
+    int motion = 0;
     if (button & 64) // the wheel: one row a notch; the pointer stays
-        into.verticalMotion += (button & 1) ? 1 : -1;
+        motion = (button & 1) ? 1 : -1;
     else if (decoder.mouseRow != 0)
-        into.verticalMotion += row - decoder.mouseRow;
+        motion = row - decoder.mouseRow;
     decoder.mouseRow = row;
+    // What the driver's 16-bit counter can hold, however many reports come.
+    into.verticalMotion = std::clamp(into.verticalMotion + motion, -32768, 32767);
 }
 
 // ---- Sequences -------------------------------------------------------------
@@ -105,7 +117,9 @@ int sequenceLength(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x40 && byte <= 0x7E)
             return static_cast<int>(i + 1);
-        if (byte < 0x20 || byte > 0x3F)
+        // Longer than any key or mouse report: no sequence, and nothing to
+        // keep pending without end.
+        if (byte < 0x20 || byte > 0x3F || i + 1 >= longestSequence)
             return -1;
     }
     return 0;

@@ -18,7 +18,7 @@ struct InputDecoder {
 
 struct DecodedInput {
     std::deque<int> chars;
-    int verticalMotion = 0; // in rows, downward positive
+    int verticalMotion = 0; // in rows, downward positive; within -32768..32767
 };
 
 void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into);

@@ -18,9 +18,8 @@ volatile sig_atomic_t resizeNoted = 0;
 // Whose default action ends the process and which come from outside. The
 // faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
 // SIGSYS, SIGABRT) cannot wait for the next poll and are left as they are.
-constexpr int endingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
-                                 SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
-                                 SIGIO,   SIGSTKFLT, SIGPWR};
+constexpr int endingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGSTKFLT, SIGPWR};
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;

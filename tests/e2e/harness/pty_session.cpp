@@ -395,6 +395,10 @@ termios PtySession::modes() const {
     return now;
 }
 
+void PtySession::setModes(const termios& modes) {
+    tcsetattr(slave, TCSANOW, &modes);
+}
+
 std::string PtySession::unreadInput() {
     // Canonical mode would hide a partial line, so look with it off.
     termios now = modes(), raw = now;

@@ -133,6 +133,8 @@ class PtySession {
     termios modes() const;
     // The modes when the session was opened, before the program ran.
     const termios& initialModes() const { return startModes; }
+    // Sets the modes as another program on the terminal (a shell) would.
+    void setModes(const termios& modes);
     // Input that was typed but never read, taken off the terminal; call it
     // after the program has ended.
     std::string unreadInput();

@@ -1,0 +1,37 @@
+// Arbitrary bytes from the terminal, in arbitrary pieces with timeouts
+// between some: the decoder gives only byte-sized codes, keeps its motion
+// count in 16 bits and never keeps more than one short sequence pending.
+#include "platform/terminal/input_decoder.hpp"
+
+#include <clocale>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Layout: repeated [piece length, flags, piece bytes]; flags bit 0 asks
+    // for a timeout after the piece. Typed characters are taken as UTF-8.
+    static const bool localeSet = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
+    static_cast<void>(localeSet);
+    terminal::InputDecoder decoder;
+    terminal::DecodedInput input;
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const size_t length = std::min<size_t>(data[at], size - at - 2);
+        const bool timeout = data[at + 1] & 1;
+        at += 2;
+        terminal::decode(decoder,
+                         std::string_view(reinterpret_cast<const char*>(data + at), length), input);
+        at += length;
+        if (timeout)
+            terminal::decodeTimeout(decoder, input);
+        if (decoder.pending.size() > 32)
+            __builtin_trap();
+        if (input.verticalMotion < -32768 || input.verticalMotion > 32767)
+            __builtin_trap();
+        for (int c : input.chars)
+            if (c < 0 || c > 255)
+                __builtin_trap();
+        input.chars.clear();
+    }
+    return 0;
+}
