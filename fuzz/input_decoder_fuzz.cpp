@@ -1,8 +1,10 @@
 // Arbitrary bytes from the terminal, in arbitrary pieces with timeouts
 // between some: the decoder gives only byte-sized codes, keeps its motion
 // count in 16 bits and never keeps more than one short sequence pending.
+#include "check.hpp"
 #include "platform/terminal/input_decoder.hpp"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <string_view>
@@ -24,13 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += length;
         if (timeout)
             terminal::decodeTimeout(decoder, input);
-        if (decoder.pending.size() > 32)
-            __builtin_trap();
-        if (input.verticalMotion < -32768 || input.verticalMotion > 32767)
-            __builtin_trap();
+        check(decoder.pending.size() <= 32);
+        check(input.verticalMotion >= -32768 && input.verticalMotion <= 32767);
         for (int c : input.chars)
-            if (c < 0 || c > 255)
-                __builtin_trap();
+            check(c >= 0 && c <= 255);
         input.chars.clear();
     }
     return 0;
