@@ -45,11 +45,15 @@ KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase) {
                 return keyCodeOf(press);
             continue;
         }
-        if (upcase && press.ch >= 'a' && press.ch <= 'z')
-            press.ch = press.ch - 'a' + 'A';
+        if (upcase)
+            press.ch = upperCaseAscii(press.ch);
         if (keyInSet(static_cast<uint16_t>(press.ch), normalSet) != 0)
             return keyCodeOf(press);
     }
+}
+
+int upperCaseAscii(int c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
 int16_t hasControlChars(const char* text) {

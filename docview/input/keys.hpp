@@ -51,6 +51,10 @@ int16_t keyInSet(uint16_t key, const char* set);
 // keys by their scan code in extendedSet. upcase turns a-z into A-Z first.
 KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase);
 
+// a-z as A-Z; every other code stays (no locale: bytes above 127 are code
+// page 437, not Latin-1).
+int upperCaseAscii(int c);
+
 // 1 when the text holds a byte outside 32..126, else 0.
 int16_t hasControlChars(const char* text);
 

@@ -33,8 +33,7 @@ TextWindow* searchDialog = nullptr;
 
 void upperCase(char* text) {
     for (; *text; ++text)
-        if (*text >= 'a' && *text <= 'z')
-            *text = static_cast<char>(*text - 'a' + 'A');
+        *text = static_cast<char>(upperCaseAscii(*text));
 }
 
 // The line as matching sees it: upper-cased unless case matters.
