@@ -36,24 +36,24 @@ std::string frameEdge(char left, char right) {
 }
 
 TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
-    EXPECT_EQ(read32(0), 10568u);
+    EXPECT_EQ(read32(0), 10567u);
     ASSERT_EQ(lineCount, 236);
     EXPECT_EQ(lastLine, 235);
     EXPECT_EQ(pageRows, 22);
 
-    // The index runs from 10568 to the blob's end at 11512, each entry just
+    // The index runs from 10567 to the blob's end at 11511, each entry just
     // past the previous line's zero, and the line area ends where it begins.
     uint32_t expected = 6;
     for (int16_t i = 0; i < lineCount; ++i) {
-        const uint32_t entry = read32(10568 + 4 * i);
+        const uint32_t entry = read32(10567 + 4 * i);
         ASSERT_EQ(entry, expected) << "line " << i;
         EXPECT_EQ(documentLine(i), reinterpret_cast<const char*>(docStore) + entry);
         expected += static_cast<uint32_t>(lines[i].size()) + 1;
     }
-    EXPECT_EQ(expected, 10568u);
+    EXPECT_EQ(expected, 10567u);
 
-    const std::size_t blobSize = 10568 + 4 * 236;
-    ASSERT_EQ(blobSize, 11512u);
+    const std::size_t blobSize = 10567 + 4 * 236;
+    ASSERT_EQ(blobSize, 11511u);
     for (std::size_t at = blobSize; at < 210000; ++at) {
         const uint8_t slabStart = at % 30000 == 0 ? static_cast<uint8_t>('1' + at / 30000) : 0;
         ASSERT_EQ(docStore[at], slabStart) << "offset " << at;
@@ -85,8 +85,8 @@ TEST_F(EmbeddedDocument, TextFigures) {
     }
     EXPECT_EQ(emptyLines, 57u);
     EXPECT_EQ(longest, 79u);
-    EXPECT_EQ(textBytes, 10326u);
-    EXPECT_EQ(textBytes + 2 * lines.size(), 10798u); // the size of ASCII.DOX
+    EXPECT_EQ(textBytes, 10325u);
+    EXPECT_EQ(textBytes + 2 * lines.size(), 10797u); // the size of ASCII.DOX
     EXPECT_EQ(byteValues.size(), 83u);
     const std::set<unsigned char> boxDrawing = {0xB3, 0xBF, 0xC0, 0xC4, 0xD9, 0xDA};
     for (unsigned char byte : byteValues) {

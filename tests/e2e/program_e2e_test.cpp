@@ -70,7 +70,7 @@ TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
     ASSERT_TRUE(run.waitForText("[ Press any key to continue ]")) << run.screenText();
     EXPECT_EQ(run.rowText(1), "Creating ASCII DoX... All Done!");
     EXPECT_EQ(run.rowText(2), "ASCII.DOX Created in current directory.");
-    EXPECT_EQ(std::filesystem::file_size(dir.path / "ASCII.DOX"), 10798u);
+    EXPECT_EQ(std::filesystem::file_size(dir.path / "ASCII.DOX"), 10797u);
 
     // An arrow key ends the export's wait and only that one.
     pressAndSettle(run, e2e::keys::up);

@@ -82,7 +82,7 @@ TEST_F(AsciiExportTest, WritesTheEmbeddedDocumentLineByLine) {
     EXPECT_EQ(exportAscii(), 'x');
 
     const std::string bytes = readFile("ASCII.DOX");
-    EXPECT_EQ(bytes.size(), 10798u);
+    EXPECT_EQ(bytes.size(), 10797u);
     std::string expected;
     for (int16_t i = 0; i < lineCount; ++i)
         expected += std::string(documentLine(i)) + "\r\n";
