@@ -1,5 +1,6 @@
 #include "files.hpp"
 
+#include "platform/system/write_all.hpp"
 #include "visible_text.hpp"
 
 #include <algorithm>
@@ -80,15 +81,8 @@ bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, 
         return false;
     }
     int error = fchmod(fd, mode) == 0 ? 0 : errno;
-    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            error = EIO;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
+    if (error == 0 && !io::writeAll(fd, bytes.data(), bytes.size())) {
+        error = errno;
     }
     if (close(fd) != 0 && error == 0) {
         error = errno;

@@ -1,5 +1,5 @@
 // The one way docview writes bytes to a descriptor: the terminal, the export
-// file and the printer all go through it.
+// file and the printer all go through it, and so does docpack's store.
 #pragma once
 
 #include <cstddef>
