@@ -2,8 +2,13 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# Quiet builds: no "Entering directory" lines from the makes below this one,
+# and Ninja for new build folders when it is there (an existing folder keeps
+# the generator it was made with).
+MAKEFLAGS += --no-print-directory
+export CMAKE_GENERATOR ?= $(if $(shell command -v ninja),Ninja)
 
-.PHONY: all build run test deps install lint bench fuzz clean
+.PHONY: all build run test deps install lint bench fuzz fresh-check clean
 
 all: build
 
@@ -57,5 +62,12 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run build-fuzz $(FUZZ_SECONDS)
 
+# script/test on a fresh Debian 12 minbase chroot, then script/run until
+# docview shows; needs root and takes minutes, so CI leaves it out.
+fresh-check: DEPS_FOR = fresh-check
+fresh-check: deps
+	script/fresh-check
+
+# Every build folder: build and build-*.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(wildcard build*/)

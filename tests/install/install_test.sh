@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and runs what was installed:
 # tervan on a city made by the installed blankcity, docpack's help and a
-# pack into the installed docview, the manual pages. With dpkg-deb at hand,
-# also builds the Debian package and runs the tervan inside it.
+# pack into the installed docview, the manual pages. Then builds the Debian
+# package, runs lintian on it, checks that it depends on the package of every
+# library its programs load, and runs its tervan and docpack.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: install_test.sh BUILD_DIR}
@@ -32,19 +33,16 @@ check_tervan() {
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 bin="$prefix/bin"
-for program in docview tervan docpack blankcity; do
+programs=(docview tervan docpack blankcity)
+for program in "${programs[@]}"; do
     [ -x "$bin/$program" ] || fail "$program is not installed"
     if ldd "$bin/$program" | grep -q 'not found'; then
         fail "$program needs a library that is missing: $(ldd "$bin/$program")"
     fi
-done
-for page in docview tervan docpack blankcity; do
-    file="$prefix/share/man/man1/$page.1"
-    [ -s "$file" ] || fail "manual page $page.1 is not installed"
-    if command -v groff >/dev/null; then
-        warnings=$(groff -man -ww -z "$file" 2>&1)
-        [ -z "$warnings" ] || fail "$page.1 does not format cleanly: $warnings"
-    fi
+    page="$prefix/share/man/man1/$program.1.gz"
+    [ -s "$page" ] || fail "manual page $program.1.gz is not installed"
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$program.1 does not format cleanly: $warnings"
 done
 
 check_tervan "$bin"
@@ -53,20 +51,38 @@ check_tervan "$bin"
 printf 'Installed and packed.\n\nA second line.\n' >"$work/doc.txt"
 "$bin/docpack" "$work/doc.txt" -o "$work/store" || fail "docpack could not pack a document"
 [ "$(stat -c %s "$work/store")" = 210016 ] || fail "the store has the wrong size"
-"$bin/docpack" --into "$bin/docview" "$work/doc.txt" -o "$work/docview" ||
-    fail "docpack could not put a document into the installed docview"
-grep -q 'Installed and packed.' "$work/docview" || fail "the new docview lacks the document"
-[ -x "$work/docview" ] || fail "the new docview is not executable"
+# docpack in the given bin folder puts the document into that folder's docview.
+check_docpack_into() {
+    local bin=$1 output="$work/docview-$RANDOM"
+    "$bin/docpack" --into "$bin/docview" "$work/doc.txt" -o "$output" ||
+        fail "docpack could not put a document into $bin/docview"
+    grep -q 'Installed and packed.' "$output" || fail "the new docview lacks the document"
+    [ -x "$output" ] || fail "the new docview is not executable"
+}
+check_docpack_into "$bin"
 
-if command -v dpkg-deb >/dev/null; then
-    (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
-        fail "cpack -G DEB failed: $(cat "$work/cpack.log")"
-    package=$(ls "$work"/package/*.deb)
-    contents=$(dpkg-deb -c "$package")
-    for path in bin/docview bin/tervan bin/docpack share/man/man1/tervan.1; do
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
+    fail "cpack -G DEB failed: $(cat "$work/cpack.log")"
+package=$(ls "$work"/package/*.deb)
+contents=$(dpkg-deb -c "$package")
+for program in "${programs[@]}"; do
+    for path in "bin/$program" "share/man/man1/$program.1.gz"; do
         [[ $contents == *"/usr/$path"* ]] || fail "the package lacks /usr/$path"
     done
-    dpkg-deb -x "$package" "$work/unpacked"
-    check_tervan "$work/unpacked/usr/bin"
-fi
+done
+lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 ||
+    fail "lintian finds fault with the package: $(cat "$work/lintian.log")"
+
+dpkg-deb -x "$package" "$work/unpacked"
+# Depends as package names alone, without versions.
+depends=" $(dpkg-deb -f "$package" Depends | sed 's/ ([^)]*)//g; s/,/ /g') "
+for library in $(ldd "$work"/unpacked/usr/bin/* | awk '$2 == "=>" { print $3 }' | sort -u); do
+    # A library may be known to dpkg under /usr or without it.
+    owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null) ||
+        fail "no Debian package holds $library"
+    owner=${owner%%:*}
+    [[ $depends == *" $owner "* ]] || fail "the package loads $library but does not depend on $owner"
+done
+check_tervan "$work/unpacked/usr/bin"
+check_docpack_into "$work/unpacked/usr/bin"
 echo "install test passed"

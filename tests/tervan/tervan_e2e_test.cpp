@@ -201,8 +201,9 @@ TEST_F(Tervan, FailedSeeksAreReportedAndTheRunGoesOn) {
     Bytes written(citySize + 1);
     EXPECT_EQ(read(pipe, written.data(), written.size()), static_cast<ssize_t>(citySize));
     written.resize(citySize);
-    Bytes expected = original;
-    std::fill(expected.begin() + firstCellOffset, expected.end(), 0);
+    // The bytes before the map as they were, then a map of bare ground.
+    Bytes expected(original.begin(), original.begin() + firstCellOffset);
+    expected.resize(citySize, 0);
     EXPECT_EQ(written, expected);
     close(pipe);
 }

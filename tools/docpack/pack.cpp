@@ -59,12 +59,18 @@ bool convertLine(std::string_view line, std::string& converted, int& column, std
         if (byte < 0x20) {
             // A control or format character would act on the terminal that
             // shows the message, so it is named by its code point alone.
+            // Appended piece by piece, as in readDocument, for GCC 12's -Wrestrict.
             const std::string name = codePointName(decoded.value);
-            fault =
-                (isControlOrFormat(decoded.value)
-                     ? name
-                     : "'" + std::string(line.substr(at, decoded.length)) + "' (" + name + ")") +
-                " has no code page 437 form";
+            if (isControlOrFormat(decoded.value)) {
+                fault = name;
+            } else {
+                fault = "'";
+                fault += line.substr(at, decoded.length);
+                fault += "' (";
+                fault += name;
+                fault += ')';
+            }
+            fault += " has no code page 437 form";
             return false;
         }
         converted.push_back(static_cast<char>(byte));
@@ -156,9 +162,14 @@ DocumentLines readDocument(std::string_view text, const std::string& fileName,
             lines.push_back(std::move(converted));
         } else {
             std::string error = fileName;
-            error += ":" + std::to_string(lineNumber);
-            error += ":" + std::to_string(column);
-            error += ": " + fault;
+            // Appended piece by piece: GCC 12 takes "text" + std::string&& for an
+            // overlapping copy (-Wrestrict, a false positive).
+            error += ':';
+            error += std::to_string(lineNumber);
+            error += ':';
+            error += std::to_string(column);
+            error += ": ";
+            error += fault;
             errors.push_back(std::move(error));
         }
         start = end + 1;

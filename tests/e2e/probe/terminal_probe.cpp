@@ -111,8 +111,13 @@ int main(int argc, char** argv) {
         echo(platform::mouseReset() != 0 ? "mouse" : "nomouse");
         for (;;) {
             platform::waitForInput();
-            if (const int16_t motion = platform::mouseVerticalCount())
-                echo("m" + std::to_string(motion));
+            if (const int16_t motion = platform::mouseVerticalCount()) {
+                // Appended, not "m" + std::to_string(): GCC 12 takes that for an
+                // overlapping copy (-Wrestrict, a false positive).
+                std::string report = "m";
+                report += std::to_string(motion);
+                echo(report);
+            }
             while (platform::keyWaiting())
                 handle(platform::readChar());
         }
