@@ -30,7 +30,7 @@ run: deps $(BUILD)/CMakeCache.txt
 test: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --progress --output-on-failure -j $(JOBS)
 
 PREFIX ?= /usr/local
 install: build
