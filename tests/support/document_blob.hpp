@@ -1,8 +1,10 @@
-// A document blob in the store's format, for tests that give the viewer a
-// document of their own: header, the lines each ended by a zero byte, the
-// line index. highBits goes into the upper half of the index offset and of
-// every index entry, which the reader must ignore.
+// A document blob as docpack packs it, for tests that give the viewer a
+// document of their own (lines in code page 437). highBits goes into the
+// upper half of the index offset and of every index entry, which the reader
+// must ignore.
 #pragma once
+
+#include "pack.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,22 +13,14 @@
 
 inline std::vector<uint8_t> buildStore(const std::vector<std::string>& lines,
                                        uint32_t highBits = 0) {
-    std::vector<uint8_t> blob(6);
-    std::vector<uint32_t> offsets;
-    for (const std::string& line : lines) {
-        offsets.push_back(static_cast<uint32_t>(blob.size()));
-        blob.insert(blob.end(), line.begin(), line.end());
-        blob.push_back(0);
-    }
-    const auto put = [&blob](size_t at, uint32_t value, int bytes) {
-        for (int b = 0; b < bytes; ++b)
-            blob[at + b] = static_cast<uint8_t>(value >> (8 * b));
+    std::vector<uint8_t> blob = buildBlob(lines);
+    const auto addHighBits = [&blob, highBits](std::size_t field) {
+        blob[field + 2] |= static_cast<uint8_t>(highBits >> 16);
+        blob[field + 3] |= static_cast<uint8_t>(highBits >> 24);
     };
-    const size_t indexOffset = blob.size();
-    blob.resize(indexOffset + 4 * lines.size());
-    put(0, static_cast<uint32_t>(indexOffset) | highBits, 4);
-    put(4, static_cast<uint32_t>(lines.size()), 2);
-    for (size_t i = 0; i < lines.size(); ++i)
-        put(indexOffset + 4 * i, offsets[i] | highBits, 4);
+    const std::size_t indexOffset = blob[indexOffsetField] | blob[indexOffsetField + 1] << 8;
+    addHighBits(indexOffsetField);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        addHighBits(indexOffset + indexEntrySize * i);
     return blob;
 }

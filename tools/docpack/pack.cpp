@@ -93,25 +93,6 @@ uint32_t readLittleEndian(const uint8_t* bytes, int size) {
     return value;
 }
 
-// Header (index offset, line count), the zero-terminated lines, the index.
-std::vector<uint8_t> buildBlob(const DocumentLines& lines) {
-    std::size_t lineArea = 0;
-    for (const std::string& line : lines) {
-        lineArea += line.size() + 1;
-    }
-    const std::size_t indexOffset = headerSize + lineArea;
-    std::vector<uint8_t> blob(indexOffset + indexEntrySize * lines.size());
-    putLittleEndian(blob, indexOffsetField, static_cast<uint32_t>(indexOffset), 4);
-    putLittleEndian(blob, lineCountField, static_cast<uint32_t>(lines.size()), 2);
-    std::size_t at = headerSize;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        putLittleEndian(blob, indexOffset + indexEntrySize * i, static_cast<uint32_t>(at), 4);
-        std::copy(lines[i].begin(), lines[i].end(), blob.begin() + at);
-        at += lines[i].size() + 1; // the zero is already there
-    }
-    return blob;
-}
-
 bool isStoreAt(const std::vector<uint8_t>& program, std::size_t at) {
     const uint8_t* store = program.data() + at;
     const uint64_t indexOffset = readLittleEndian(store + indexOffsetField, 4);
@@ -129,6 +110,24 @@ bool isStoreAt(const std::vector<uint8_t>& program, std::size_t at) {
 }
 
 } // namespace
+
+std::vector<uint8_t> buildBlob(const DocumentLines& lines) {
+    std::size_t lineArea = 0;
+    for (const std::string& line : lines) {
+        lineArea += line.size() + 1;
+    }
+    const std::size_t indexOffset = headerSize + lineArea;
+    std::vector<uint8_t> blob(indexOffset + indexEntrySize * lines.size());
+    putLittleEndian(blob, indexOffsetField, static_cast<uint32_t>(indexOffset), 4);
+    putLittleEndian(blob, lineCountField, static_cast<uint32_t>(lines.size()), 2);
+    std::size_t at = headerSize;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        putLittleEndian(blob, indexOffset + indexEntrySize * i, static_cast<uint32_t>(at), 4);
+        std::copy(lines[i].begin(), lines[i].end(), blob.begin() + at);
+        at += lines[i].size() + 1; // the zero is already there
+    }
+    return blob;
+}
 
 std::string tooLargeError(const std::string& place, const std::string& reason) {
     return place + ": the document does not fit the " + std::to_string(maxBlobSize) +

@@ -32,6 +32,10 @@ using DocumentLines = std::vector<std::string>;
 DocumentLines readDocument(std::string_view text, const std::string& fileName,
                            std::vector<std::string>& errors);
 
+// The blob of these lines: header, the lines each ended by a zero byte, the
+// line index. The lines must fit (a blob past maxBlobSize is not refused).
+std::vector<uint8_t> buildBlob(const DocumentLines& lines);
+
 // The complete store for a UTF-8 text, or an empty vector when errors were
 // added (a broken line rule, or a document too large to address).
 std::vector<uint8_t> packDocument(std::string_view text, const std::string& fileName,
