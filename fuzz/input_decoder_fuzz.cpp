@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Layout: repeated [piece length, flags, piece bytes]; flags bit 0 asks
-    // for a timeout after the piece. Typed characters are taken as UTF-8.
+    // for a timeout after the piece, bit 1 takes typed characters as bytes
+    // (a locale other than UTF-8) instead of UTF-8.
     static const bool localeSet = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
     static_cast<void>(localeSet);
     terminal::InputDecoder decoder;
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at + 2 <= size) {
         const size_t length = std::min<size_t>(data[at], size - at - 2);
         const bool timeout = data[at + 1] & 1;
+        decoder.utf8 = (data[at + 1] & 2) == 0;
         at += 2;
         terminal::decode(decoder,
                          std::string_view(reinterpret_cast<const char*>(data + at), length), input);

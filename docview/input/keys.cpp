@@ -59,7 +59,7 @@ int upperCaseAscii(int c) {
 int16_t hasControlChars(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         const auto c = static_cast<uint8_t>(*p);
-        if (c < 32 || c > 126)
+        if (c < 32 || c == 127)
             return 1;
     }
     return 0;

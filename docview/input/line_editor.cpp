@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr const char* normalKeys = "\r\b\x1bS ..~";
+// Besides printable ASCII, every code page 437 character above 127, so that
+// the field takes whatever a document may hold.
+constexpr const char* normalKeys = "\r\b\x1bS ..~\x80..\xFF";
 // F1-F6, Up, PgUp, Down and PgDn are taken only as the first key, and end
 // the editing at once.
 constexpr const char* firstExtendedKeys = ";..@HIPQGKMOS";

@@ -58,7 +58,7 @@ void resetSearch() {
 
 bool hasVisibleChar() {
     for (const char* p = searchText; *p; ++p)
-        if (keyInSet(static_cast<uint8_t>(*p), "!..~"))
+        if (keyInSet(static_cast<uint8_t>(*p), "!..~\x80..\xFE")) // 0xFF is a blank
             return true;
     return false;
 }

@@ -40,6 +40,31 @@ double readPercent() {
     return static_cast<float>(topLine + pageRows - 1) * 100.0f / static_cast<float>(lastLine);
 }
 
+// The keys of pagers stand for the status bar's keys, for terminals that
+// keep the function keys for themselves and for users of less.
+KeyCode withPagerKeys(KeyCode k) {
+    switch (k) {
+    case '/':
+        return key::f1;
+    case 'j':
+        return key::down;
+    case 'k':
+        return key::up;
+    case ' ':
+        return key::pgDn;
+    case 'b':
+        return key::pgUp;
+    case 'g':
+        return key::home;
+    case 'G':
+        return key::end;
+    case 'q':
+        return key::esc;
+    default:
+        return k;
+    }
+}
+
 void jumpTo(int16_t line) {
     topLine = line;
     drawPage(topLine);
@@ -111,7 +136,7 @@ void runViewer() {
     KeyCode k = 0;
     do {
         showReadPercent(readPercent());
-        k = readInput();
+        k = withPagerKeys(readInput());
         switch (k) {
         case key::f1:
             runSearch();

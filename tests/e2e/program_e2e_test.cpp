@@ -116,3 +116,31 @@ TEST(ProgramEndToEnd, ExportPastTheFileSizeLimitEndsWithStatus255AndNoFile) {
     EXPECT_EQ(run.modes().c_lflag, run.initialModes().c_lflag);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
+
+// --help and --version answer on standard output and exit 0, with or
+// without a terminal; other arguments are still ignored.
+TEST(ProgramEndToEnd, HelpAndVersionAnswerOnStandardOutput) {
+    const e2e::PlainRun version =
+        e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"--version"}});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.standardOutput, "docview 1.0\n");
+    EXPECT_EQ(version.standardError, "");
+
+    const e2e::PlainRun help = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"--help"}});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.standardError, "");
+    for (const char* mention :
+         {"Usage: docview", "PgUp, PgDn, b, Space", "Up, Down, j, k", "Home, End, g, G", "F1, /",
+          "Esc, q", "Ctrl-X", "DOCVIEW_PRINTER", "ESCDELAY", "ASCII.DOX in the current directory"})
+        EXPECT_NE(help.standardOutput.find(mention), std::string::npos) << mention;
+
+    // In a terminal as well, where the answer goes to a pipe of its own.
+    e2e::PtySession run(DOCVIEW_PATH, {.arguments = {"--version"}, .standardOutputToPipe = true});
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(run.standardOutput(), "docview 1.0\n");
+    EXPECT_EQ(run.output(), "") << "nothing on the terminal";
+
+    const e2e::PlainRun other = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"-h"}});
+    EXPECT_EQ(other.exitStatus, 255) << "any other argument is ignored";
+}

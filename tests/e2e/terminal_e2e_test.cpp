@@ -108,6 +108,14 @@ TEST(TerminalScreen, PlainAsciiOutsideUtf8Locales) {
         EXPECT_EQ(probe.run.cell(1 + byte % 32, 1 + byte / 32).glyph, glyph) << "byte " << byte;
 }
 
+// Typed bytes beyond ASCII are decoded as UTF-8 only in a UTF-8 locale;
+// elsewhere each byte is taken as it comes.
+TEST(TerminalKeys, BytesAsTheyComeOutsideUtf8Locales) {
+    Probe probe({.environment = {{"LC_ALL", "C"}}});
+    probe.run.send("\x82\xe9\xc3\xa9");
+    EXPECT_TRUE(waitForEcho(probe.run, "130 233 195 169")) << echoed(probe.run);
+}
+
 TEST(TerminalScreen, HidesAndPlacesTheCursor) {
     Probe probe;
     EXPECT_FALSE(probe.run.cursorVisible());

@@ -209,6 +209,8 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     EXPECT_EQ(fileContents(printed), job + job);
 }
 
+std::vector<std::string> shownCells(const e2e::PtySession& run);
+
 // Waits until the not-ready notice has come and gone again.
 bool notReadyShownAndGone(ViewerSession& v) {
     if (!v.run.waitForText("Printer not ready!"))
@@ -284,6 +286,95 @@ TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
             EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
         EXPECT_EQ(count, 2);
     }
+}
+
+// The keys of pagers, for terminals that take the function keys: each moves
+// as its status bar key does, / opens the search and q leaves.
+TEST(ViewerEndToEnd, PagerKeysWorkAsTheStatusBarKeys) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    const std::string statusBar = v.run.rowText(2);
+    const std::string second = v.paneRow(2);
+    v.press("j");
+    EXPECT_EQ(v.paneRow(1), second);
+    v.press("k");
+    EXPECT_EQ(v.paneRow(2), second);
+    v.press(" ");
+    EXPECT_EQ(v.percent(), " 18");
+    v.press("b");
+    EXPECT_EQ(v.percent(), "  9");
+    v.press("G");
+    EXPECT_EQ(v.percent(), "100");
+    v.press("g");
+    EXPECT_EQ(v.percent(), "  9");
+    EXPECT_EQ(v.run.rowText(2), statusBar) << "the status bar is unchanged";
+    v.press("/");
+    EXPECT_NE(v.run.screenText().find("Enter text string to search for:"), std::string::npos)
+        << v.run.screenText();
+    v.press(e2e::keys::escape);
+    EXPECT_EQ(v.run.screenText().find("Enter text string"), std::string::npos);
+    v.press("q");
+    EXPECT_EQ(v.run.rowText(2).find("% Read"), std::string::npos) << v.run.screenText();
+    EXPECT_FALSE(v.run.exited()) << "the closing screen waits for a key";
+}
+
+// Keys typed while the terminal is too small and the notice hides the
+// screen are not acted on: the screen comes back as it was left. Ctrl-C
+// still ends the run.
+TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.press(e2e::keys::pageDown);
+    const std::vector<std::string> before = shownCells(v.run);
+    v.run.resize(60, 20);
+    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 25."));
+    for (std::string_view typed : {e2e::keys::pageDown, std::string_view("j"), e2e::keys::f1,
+                                   e2e::keys::escape, std::string_view("q")})
+        v.press(typed);
+    v.run.send(e2e::wheelDown(10, 10));
+    v.run.resize(80, 25);
+    ASSERT_TRUE(v.run.waitForText("% Read")) << v.run.screenText();
+    v.run.waitQuiet();
+    EXPECT_EQ(shownCells(v.run), before) << v.run.screenText();
+    v.press(e2e::keys::down); // keys count again
+    EXPECT_EQ(v.percent(), " 19");
+
+    v.run.resize(60, 20);
+    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 25."));
+    v.run.send(e2e::keys::ctrlC);
+    ASSERT_TRUE(v.run.waitForExit());
+    EXPECT_EQ(v.run.terminatingSignal(), SIGINT);
+    expectTerminalRestored(v.run);
+}
+
+// Typed UTF-8 becomes the code page 437 character, so the search field takes
+// "café" and finds it in a document that holds it.
+TEST(ViewerEndToEnd, SearchFieldTakesTypedUtf8) {
+    e2e::ScratchDir build;
+    std::string text;
+    for (int line = 1; line <= 40; ++line)
+        text += line == 30 ? "  Le café, £3 la tasse.\n" : "line " + std::to_string(line) + "\n";
+    std::ofstream(build.path / "doc.txt") << text;
+    const std::string viewer = (build.path / "viewer").string();
+    const e2e::PlainRun pack = e2e::runWithoutTerminal(
+        DOCPACK_PATH,
+        {.arguments = {"--into", DOCVIEW_PATH, (build.path / "doc.txt").string(), "-o", viewer}});
+    ASSERT_EQ(pack.exitStatus, 0) << pack.standardError;
+
+    ViewerSession v({}, viewer);
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.press(e2e::keys::f1);
+    v.press("café, £3");
+    EXPECT_NE(v.run.screenText().find("café, £3"), std::string::npos) << v.run.screenText();
+    v.press(e2e::keys::enter);
+    v.press(e2e::keys::enter);
+    ASSERT_NE(v.run.rowText(2).find("[ SEARCH MODE ]"), std::string::npos) << v.run.screenText();
+    std::string marked;
+    for (int row = 4; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            if (v.run.cell(col, row).bg == 4)
+                marked += v.run.cell(col, row).glyph;
+    EXPECT_EQ(marked, "café, £3") << v.run.screenText();
 }
 
 // Every cell as the terminal shows it: glyph and colours.

@@ -87,11 +87,12 @@ TEST_F(ReadKeyTest, WaitsAsLongAsNothingIsAccepted) {
     EXPECT_EQ(vp::bells(), 0);
 }
 
-TEST(HasControlChars, AnyByteOutsidePrintableAscii) {
+TEST(HasControlChars, ControlCharactersOnly) {
     const struct {
         const char* text;
         int16_t result;
-    } cases[] = {{"", 0}, {"plain text ~", 0}, {"a\tb", 1}, {"caf\x82", 1}, {"\x7f", 1}};
+    } cases[] = {{"", 0},        {"plain text ~", 0}, {"a\tb", 1}, {"\x1f", 1},
+                 {"caf\x82", 0}, {"\xB0\xFF", 0},     {"\x7f", 1}, {"\x80\x01", 1}};
     for (const auto& c : cases)
         EXPECT_EQ(hasControlChars(c.text), c.result) << c.text;
 }

@@ -91,8 +91,12 @@ TEST_F(LineEditorTest, EditingKeys) {
         {"abc", {key::end, key::home, 'Z', key::enter}, "Zbc", 16, 0},
         {"abc", {key::end, key::left, key::left, 'q', key::enter}, "aqc", 17, 0},
         {"", {'H', 'i', '.', key::enter}, "Hi.", 18, 0},
+        // Code page 437 characters above 127 are typed like any other, and
+        // a text that holds them is kept.
+        {"caf", {key::end, 0x82, key::enter}, "caf\x82", 19, 0},
+        {"\x9C", {key::end, 0xE1, 0xFF, key::enter}, "\x9C\xE1\xFF", 18, 0},
         // Later keys outside the sets are dropped without a sound.
-        {"abc", {key::right, key::f1, key::down, '\t', 200, key::enter}, "abc", 16, 0},
+        {"abc", {key::right, key::f1, key::down, '\t', 127, key::enter}, "abc", 16, 0},
     };
     for (const auto& c : cases) {
         vp::reset();

@@ -234,3 +234,30 @@ TEST_F(ViewerTest, PercentageIsRoundedIntoThreeColumns) {
 }
 
 } // namespace
+
+// Each pager key does what the status bar's key does: the same page, the
+// same status line; q leaves as Esc does, and / opens the search.
+TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
+    const auto screenAfter = [](std::initializer_list<int> keys) {
+        vp::reset();
+        runViewerOn(keys);
+        std::string rows;
+        for (int row = 1; row <= 25; ++row)
+            rows += vp::rowText(row) + "\n";
+        return std::pair{topLine, rows};
+    };
+    const std::pair<int, int> pairs[] = {{'j', key::down}, {'k', key::up},   {' ', key::pgDn},
+                                         {'b', key::pgUp}, {'g', key::home}, {'G', key::end},
+                                         {'/', key::f1}};
+    for (const auto& [pager, standard] : pairs) {
+        SCOPED_TRACE(static_cast<char>(pager));
+        // From a page in the middle, so that every key has somewhere to go.
+        const auto expected = screenAfter({key::pgDn, key::pgDn, standard});
+        EXPECT_EQ(screenAfter({key::pgDn, key::pgDn, pager}), expected);
+        EXPECT_NE(screenAfter({key::pgDn, key::pgDn}), expected);
+    }
+    vp::reset();
+    vp::pushText("q");
+    runViewer(); // returns: q left the viewer
+    EXPECT_EQ(vp::charsLeft(), 0u);
+}

@@ -210,6 +210,10 @@ bool writeFailed() {
     return terminalWriteFailed;
 }
 
+bool showsNotice() {
+    return noticeShown;
+}
+
 void printKeptRows(const uint8_t* cells) {
     auto at = [cells](int col, int row) { return cells + 2 * ((row - 1) * columns + (col - 1)); };
     auto lastNonBlank = [&](int row) {

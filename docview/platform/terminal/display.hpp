@@ -37,6 +37,9 @@ void writeTerminal(std::string_view bytes);
 // Whether a write to the terminal has failed (it has gone, or refuses bytes).
 bool writeFailed();
 
+// Whether the terminal shows the "too small" notice instead of the screen.
+bool showsNotice();
+
 // After close: prints the rows of the screen from the first to the last
 // that is not blank, each without its trailing blanks, in their colours,
 // so that they stay on the normal screen.

@@ -148,11 +148,11 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
         into.chars.push_back(8);
         return;
     }
-    if (byte < 0x80 && std::mbsinit(&decoder.multibyte)) {
+    if (!decoder.utf8 || (byte < 0x80 && std::mbsinit(&decoder.multibyte))) {
         into.chars.push_back(byte);
         return;
     }
-    // A character of the user's locale, kept when code page 437 has it.
+    // A character of the user's UTF-8 locale, kept when code page 437 has it.
     wchar_t typed = 0;
     const char c = static_cast<char>(byte);
     const size_t result = std::mbrtowc(&typed, &c, 1, &decoder.multibyte);

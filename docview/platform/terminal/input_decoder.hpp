@@ -11,6 +11,9 @@
 namespace terminal {
 
 struct InputDecoder {
+    // Typed characters come as UTF-8 and are taken as their code page 437
+    // byte; otherwise every byte is taken as it comes.
+    bool utf8 = true;
     std::string pending;        // an escape sequence begun but not finished
     std::mbstate_t multibyte{}; // a typed character begun but not finished
     int mouseRow = 0;           // where the last mouse report put the pointer; 0 none yet

@@ -22,7 +22,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <termios.h>
@@ -128,13 +130,17 @@ void readTerminal() {
         const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
             endBySignal(SIGHUP); // the terminal has gone
+        // What is typed while the notice hides the screen is not acted on:
+        // the user gets back the screen they left.
+        terminal::DecodedInput unseen;
+        terminal::DecodedInput& into = display::showsNotice() ? unseen : s.input;
         if (n > 0)
-            terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), s.input);
+            terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), into);
         if (!terminal::waitingForMore(s.decoder))
             return;
         pollfd more{STDIN_FILENO, POLLIN, 0};
         if (poll(&more, 1, s.escapeWaitMilliseconds) <= 0) {
-            terminal::decodeTimeout(s.decoder, s.input);
+            terminal::decodeTimeout(s.decoder, into);
             return;
         }
     }
@@ -175,6 +181,7 @@ void start() {
         refuse(reason);
     signals::install();
     session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
+    session().decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     display::open();
     session().open = true;
 }
