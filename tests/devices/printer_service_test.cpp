@@ -149,11 +149,17 @@ std::vector<pid_t> pidsIn(const fs::path& file, size_t count) {
     return pids;
 }
 
-// Gone, or a zombie that nobody here reaps.
+// Gone, or a zombie that nobody here reaps, within a second: a process
+// that has been sent SIGKILL takes a moment to go.
 bool processEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
+    for (int tries = 0; tries < 100; ++tries) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidField, name, state;
+        if (!(stat >> pidField >> name >> state) || state == "Z")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 TEST_F(PrinterServiceTest, CtrlXWhileACommandRunsAbortsTheJobAndEndsItsGroup) {
