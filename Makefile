@@ -42,7 +42,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 lint: DEPS_FOR = lint
 lint: deps $(BUILD)/CMakeCache.txt
 	clang-format --dry-run -Werror $(SOURCES)
-	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|tools|tests|bench|fuzz)/'
+	run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(CURDIR)/(docview|tervan|cityview|tools|tests|bench|fuzz)/'
 
 # Benchmarks build in a Release folder of their own.
 BENCH_BUILD ?= build-release

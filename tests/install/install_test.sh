@@ -16,7 +16,7 @@ fail() {
 }
 
 # tervan /G in the given bin folder: status 0, the whole map bare ground and
-# every byte around it as blankcity wrote it.
+# every byte around it as blankcity wrote it; cityview draws it so.
 check_tervan() {
     local bin=$1 city="$work/city-$RANDOM.cty"
     "$bin/blankcity" "$city" || fail "blankcity could not write a city"
@@ -28,12 +28,14 @@ check_tervan() {
     [ "$(tail -c +3249 "$city" | tr -d '\0' | wc -c)" = 0 ] || fail "the map is not all ground"
     cmp -s -n 3248 "$city" "$work/original.cty" || fail "tervan changed bytes before the map"
     [ "$(stat -c %s "$city")" = 27248 ] || fail "tervan changed the file's length"
+    [ "$("$bin/cityview" "$city" | head -n 100 | grep -c '^\.\{120\}$')" = 100 ] ||
+        fail "cityview does not draw the map all ground"
 }
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 bin="$prefix/bin"
-programs=(docview tervan docpack blankcity)
+programs=(docview tervan docpack blankcity cityview)
 for program in "${programs[@]}"; do
     [ -x "$bin/$program" ] || fail "$program is not installed"
     if ldd "$bin/$program" | grep -q 'not found'; then

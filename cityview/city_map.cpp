@@ -1,0 +1,63 @@
+#include "city_map.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The reason for a refused file, or an empty text for a city.
+std::string refusal(const struct stat& file) {
+    if (S_ISDIR(file.st_mode)) {
+        return "is a directory";
+    }
+    if (!S_ISREG(file.st_mode)) {
+        return "is not a regular file";
+    }
+    if (file.st_size < static_cast<off_t>(cityDataSize)) {
+        return "is too short for a city file (" + std::to_string(file.st_size) +
+               " bytes; a city has at least " + std::to_string(cityDataSize) + ")";
+    }
+    return "";
+}
+
+bool readMap(int file, CityMap& map, std::string& error) {
+    std::size_t done = 0;
+    while (done < map.bytes.size()) {
+        const ssize_t got = pread(file, map.bytes.data() + done, map.bytes.size() - done,
+                                  static_cast<off_t>(mapOffset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? std::strerror(errno) : "ended while it was read";
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+bool loadCity(const std::string& path, CityMap& map, std::string& error) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        error = std::strerror(errno);
+    } else {
+        error = refusal(status);
+    }
+    const bool loaded = error.empty() && readMap(file, map, error);
+    map.device = status.st_dev;
+    map.inode = status.st_ino;
+    close(file);
+    return loaded;
+}
