@@ -78,7 +78,16 @@ lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 ||
 dpkg-deb -x "$package" "$work/unpacked"
 # Depends as package names alone, without versions.
 depends=" $(dpkg-deb -f "$package" Depends | sed 's/ ([^)]*)//g; s/,/ /g') "
-for library in $(ldd "$work"/unpacked/usr/bin/* | awk '$2 == "=>" { print $3 }' | sort -u); do
+# The libraries each program names itself (NEEDED): those its package must
+# depend on; what they load in turn comes with their own packages.
+direct_libraries() {
+    local binary needed
+    for binary in "$@"; do
+        needed=" $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+        ldd "$binary" | awk -v needed="$needed" '$2 == "=>" && index(needed, " " $1 " ") { print $3 }'
+    done | sort -u
+}
+for library in $(direct_libraries "$work"/unpacked/usr/bin/*); do
     # A library may be known to dpkg under /usr or without it.
     owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "/usr$library" 2>/dev/null) ||
         fail "no Debian package holds $library"
