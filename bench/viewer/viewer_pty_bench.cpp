@@ -5,6 +5,7 @@
 //   viewer_pty_bench [docview] [less]
 
 #include "pty_session.hpp"
+#include "scratch_dir.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -193,16 +194,13 @@ int main(int argc, char** argv) {
         docview = docview || std::string(argv[i]) == "docview";
         less = less || std::string(argv[i]) == "less";
     }
-    char name[] = "/tmp/docview-bench-XXXXXX";
-    if (mkdtemp(name) == nullptr)
-        return 1;
-    const std::string dir = name;
+    const ScratchDir scratch;
+    const std::string dir = scratch.path.string();
     if (docview)
         benchDocview(DOCVIEW_PATH, dir);
     if (less) {
         exportDocument(DOCVIEW_PATH, dir);
         benchLess(dir);
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/printer/lp_status.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,15 +65,11 @@ constexpr uint8_t notReady =
 class PrinterServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/docview-printer-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
         // As docview's start-up leaves it: a closed pipe fails the write.
         (void)std::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override {
         unsetenv("DOCVIEW_PRINTER");
-        fs::remove_all(dir);
         typed.clear();
         typedLater.clear();
     }
@@ -84,18 +81,18 @@ class PrinterServiceTest : public ::testing::Test {
     }
 
     std::string contents(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
+        std::ifstream in(dir.path / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir;
+    ScratchDir dir;
 };
 
 // Line ends and control bytes pass through untranslated.
 const std::string job = std::string("\rline\n\r\n\r\xB3\x01\f");
 
 TEST_F(PrinterServiceTest, FileIsCreatedThenAppendedToJobByJob) {
-    usePrinter((dir / "out.prn").string());
+    usePrinter((dir.path / "out.prn").string());
     EXPECT_EQ(platform::printerStatus() & notReady, 0);
     EXPECT_EQ(platform::printerInitialise() & platform::printerIoError, 0);
     ASSERT_TRUE(print(job.substr(0, 5)));
@@ -107,7 +104,7 @@ TEST_F(PrinterServiceTest, FileIsCreatedThenAppendedToJobByJob) {
 }
 
 TEST_F(PrinterServiceTest, CommandTakesTheJobOnItsInput) {
-    usePrinter("|cat > '" + (dir / "piped").string() + "'");
+    usePrinter("|cat > '" + (dir.path / "piped").string() + "'");
     EXPECT_EQ(platform::printerStatus() & notReady, 0);
     ASSERT_TRUE(print(job));
     EXPECT_TRUE(platform::printerEndJob());
@@ -163,7 +160,7 @@ bool processEnded(pid_t pid) {
 }
 
 TEST_F(PrinterServiceTest, CtrlXWhileACommandRunsAbortsTheJobAndEndsItsGroup) {
-    const fs::path pids = dir / "pids";
+    const fs::path pids = dir.path / "pids";
     const std::string record = "echo $$ > '" + pids.string() + "'; ";
     const struct {
         const char* name;
@@ -216,7 +213,7 @@ TEST_F(PrinterServiceTest, MissingDeviceIsNotReadyAndIsNotCreated) {
 }
 
 TEST_F(PrinterServiceTest, FileInMissingFolderIsNotReady) {
-    usePrinter((dir / "no-such-folder" / "out.prn").string());
+    usePrinter((dir.path / "no-such-folder" / "out.prn").string());
     EXPECT_NE(platform::printerStatus() & notReady, 0);
 }
 

@@ -1,7 +1,7 @@
 // docpack --into on the built viewer: the new program shows, and exports, the
 // new document; the original program is left as it was.
 #include "harness/pty_session.hpp"
-#include "harness/scratch_dir.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,20 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-e2e::SessionOptions in(const e2e::ScratchDir& dir) {
+e2e::SessionOptions in(const ScratchDir& dir) {
     e2e::SessionOptions options;
     options.workingDirectory = dir.path.string();
     return options;
 }
 
-e2e::PlainRun docpack(const e2e::ScratchDir& dir, std::vector<std::string> arguments) {
+e2e::PlainRun docpack(const ScratchDir& dir, std::vector<std::string> arguments) {
     e2e::SessionOptions options = in(dir);
     options.arguments = std::move(arguments);
     return e2e::runWithoutTerminal(DOCPACK_PATH, options);
 }
 
 TEST(DocpackEndToEnd, PackedViewerExportsTheNewDocument) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     const std::string longest(80, '=');
     writeBytes(dir.path / "doc.txt",
                "┌── A small guide ──┐\n\n  Second line, après.\n" + longest + "\n");
@@ -66,7 +66,7 @@ TEST(DocpackEndToEnd, PackedViewerExportsTheNewDocument) {
 }
 
 TEST(DocpackEndToEnd, RefusesABadDocumentAndWritesNothing) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     writeBytes(dir.path / "doc.txt", "fine\n\ttabbed\n");
     const e2e::PlainRun pack =
         docpack(dir, {"--into", DOCVIEW_PATH, "doc.txt", "-o", "small-viewer"});
@@ -76,7 +76,7 @@ TEST(DocpackEndToEnd, RefusesABadDocumentAndWritesNothing) {
 }
 
 TEST(DocpackEndToEnd, RefusesAViewerCutShortRightAfterItsStore) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     const std::string viewer = readBytes(DOCVIEW_PATH);
     const std::string endItem("STOP\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     const std::size_t storeEnd = viewer.find(endItem) + endItem.size();

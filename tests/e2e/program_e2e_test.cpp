@@ -1,7 +1,7 @@
 // The whole run of docview in a terminal, both ways, to the farewell line
 // left on the normal screen.
 #include "harness/pty_session.hpp"
-#include "harness/scratch_dir.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ void pressAndSettle(e2e::PtySession& run, std::string_view key) {
 } // namespace
 
 TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
     EXPECT_EQ(run.cell(28, 18).bg, 1) << "the bar starts on the viewer";
@@ -61,7 +61,7 @@ TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
 }
 
 TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
 
@@ -84,7 +84,7 @@ TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
 }
 
 TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     std::filesystem::create_directory(dir.path / "ASCII.DOX");
     e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
@@ -102,7 +102,7 @@ TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
 // fails (SIGXFSZ is ignored): the fatal message, status 255, the terminal
 // restored, and no file left behind.
 TEST(ProgramEndToEnd, ExportPastTheFileSizeLimitEndsWithStatus255AndNoFile) {
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     e2e::PtySession run("/bin/sh", {.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", DOCVIEW_PATH},
                                     .workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();

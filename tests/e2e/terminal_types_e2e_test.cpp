@@ -2,7 +2,7 @@
 // readable (glyph stand-ins, bright colours as the terminal can show them)
 // and the keys that terminal type sends still work.
 #include "harness/pty_session.hpp"
-#include "harness/scratch_dir.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ void expectPaneColours(const e2e::Cell& cell, bool eightColours) {
 
 TEST_P(TerminalTypes, ScreenStaysReadableAndKeysWork) {
     const TerminalType& type = GetParam();
-    const e2e::ScratchDir dir;
+    const ScratchDir dir;
     e2e::PtySession run(DOCVIEW_PATH,
                         {.environment = {{"TERM", type.term}, {"LC_ALL", type.locale}},
                          .workingDirectory = dir.path.string()});

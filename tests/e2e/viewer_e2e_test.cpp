@@ -1,7 +1,7 @@
 // The viewer in a terminal: keys and the mouse wheel as the terminal sends
 // them, search marks, printing into a file.
 #include "harness/pty_session.hpp"
-#include "harness/scratch_dir.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ class ViewerSession {
 
     std::string paneRow(int paneRow) const { return run.rowText(3 + paneRow); }
 
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     e2e::PtySession run;
     bool started = false;
 
@@ -194,7 +194,7 @@ TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
 }
 
 TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
-    e2e::ScratchDir out;
+    ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
     ViewerSession v(withPrinter(printed.string()));
     ASSERT_TRUE(v.started) << v.run.screenText();
@@ -230,7 +230,7 @@ bool notReadyShownAndGone(ViewerSession& v) {
 }
 
 TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
-    e2e::ScratchDir out;
+    ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
     ViewerSession v(underFileSizeLimit(withPrinter(printed.string())), shell);
     ASSERT_TRUE(v.started) << v.run.screenText();
@@ -248,7 +248,7 @@ TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
 TEST(ViewerEndToEnd, CtrlXAbortsAPrintCommandThatNeverEnds) {
     for (const std::string trap : {"", "trap '' INT QUIT TERM HUP; "}) {
         SCOPED_TRACE(trap);
-        e2e::ScratchDir out;
+        ScratchDir out;
         const std::string pids = (out.path / "pids").string();
         ViewerSession v(withPrinter("|" + trap + "echo $$ > '" + pids +
                                     "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));
@@ -272,7 +272,7 @@ TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
         {SIGTERM, ""}, {SIGHUP, ""}, {SIGINT, std::string(e2e::keys::ctrlC)}};
     for (const auto& [signalNumber, typed] : cases) {
         SCOPED_TRACE(signalNumber);
-        e2e::ScratchDir out;
+        ScratchDir out;
         const std::string pids = (out.path / "pids").string();
         ViewerSession v(withPrinter("|trap '' INT QUIT TERM HUP; echo $$ > '" + pids +
                                     "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));

@@ -1,8 +1,6 @@
 #include "city_fixture.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -21,19 +19,6 @@ Bytes makeCity(const std::string& name, std::size_t size) {
 std::uint16_t cellAt(const Bytes& city, std::size_t cell) {
     const std::size_t pos = firstCellOffset + 2 * cell;
     return static_cast<std::uint16_t>(city.at(pos) << 8 | city.at(pos + 1));
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tervan-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    root = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {

@@ -20,20 +20,6 @@ Bytes makeCity(const std::string& name, std::size_t size = citySize);
 // The big-endian map cell with index 0 to 11999.
 std::uint16_t cellAt(const Bytes& city, std::size_t cell);
 
-// A fresh folder, removed with its contents when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& fileName) const { return root + "/" + fileName; }
-    const std::string& folder() const { return root; }
-
-  private:
-    std::string root;
-};
-
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include "argument_words.hpp"
 #include "city_fixture.hpp"
 #include "output_capture.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ class Run : public ::testing::Test {
         return count;
     }
 
-    TempDir dir;
-    const std::string cityPath = dir.path("city.cty");
+    ScratchDir dir;
+    const std::string cityPath = dir.file("city.cty");
     std::string output;
 };
 

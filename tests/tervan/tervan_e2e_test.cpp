@@ -3,6 +3,7 @@
 
 #include "city_fixture.hpp"
 #include "run_process.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ std::string normalRun(const std::string& name, const std::string& plan = "") {
 
 class Tervan : public ::testing::Test {
   protected:
-    TempDir dir;
-    const std::string cityPath = dir.path("city.cty");
+    ScratchDir dir;
+    const std::string cityPath = dir.file("city.cty");
     const Bytes original = makeCity("SPRINGFIELD");
     void SetUp() override { writeFile(cityPath, original); }
 };
@@ -104,14 +105,14 @@ TEST_F(Tervan, UsageRequestsAndUnknownLettersEndWithStatusTwo) {
 }
 
 TEST_F(Tervan, FileThatCannotBeOpenedIsNamedAsTyped) {
-    const std::string missing = dir.path("no%s%n.cty");
+    const std::string missing = dir.file("no%s%n.cty");
     const struct {
         std::vector<std::string> arguments;
         std::string name;
     } cases[] = {
         {{"/G", "city.cty"}, "/G"}, // the first word is always the file
         {{missing, "/G"}, missing},
-        {{dir.folder(), "/G"}, dir.folder()},
+        {{dir.path.string(), "/G"}, dir.path.string()},
     };
     for (const auto& c : cases) {
         const ProcessResult result = tervan(c.arguments);
@@ -125,9 +126,9 @@ TEST_F(Tervan, FileThatCannotBeOpenedIsNamedAsTyped) {
 TEST_F(Tervan, ReadOnlyFileIsNotOpened) {
     // Root may write any file, so the run drops to nobody, from a copy of the
     // binary in a folder that nobody can reach.
-    const std::string program = dir.path("tervan");
+    const std::string program = dir.file("tervan");
     std::filesystem::copy_file(TERVAN_BINARY, program);
-    chmod(dir.folder().c_str(), 0755);
+    chmod(dir.path.c_str(), 0755);
     chmod(cityPath.c_str(), 0444);
     const ProcessResult result = runProcess(program, {cityPath, "/G"}, true);
     EXPECT_EQ(result.status, 1);
@@ -183,7 +184,7 @@ TEST_F(Tervan, WriteThatFailsIsNoNormalExit) {
 
 TEST_F(Tervan, FailedSeeksAreReportedAndTheRunGoesOn) {
     // A pipe cannot seek; it also cannot be synced, so the write counts as failed.
-    const std::string pipePath = dir.path("city.pipe");
+    const std::string pipePath = dir.file("city.pipe");
     ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
     const int pipe = open(pipePath.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(pipe, 0);
@@ -209,8 +210,8 @@ TEST_F(Tervan, FailedSeeksAreReportedAndTheRunGoesOn) {
 }
 
 TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
-    TempDir dir;
-    const std::string path = dir.path("dune.cty");
+    ScratchDir dir;
+    const std::string path = dir.file("dune.cty");
     ASSERT_EQ(runProcess(BLANKCITY_BINARY, {path, "DUNE"}).status, 0);
     const Bytes city = readFile(path);
     ASSERT_EQ(city.size(), citySize);
@@ -223,7 +224,7 @@ TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
 
     EXPECT_EQ(runProcess(BLANKCITY_BINARY, {path, "OTHER"}).status, 1);
     EXPECT_EQ(readFile(path), city);
-    EXPECT_EQ(runProcess(BLANKCITY_BINARY, {dir.path("long.cty"), std::string(65, 'N')}).status, 1);
+    EXPECT_EQ(runProcess(BLANKCITY_BINARY, {dir.file("long.cty"), std::string(65, 'N')}).status, 1);
     EXPECT_EQ(runProcess(BLANKCITY_BINARY, {}).status, 2);
 
     const ProcessResult result = runProcess(TERVAN_BINARY, {path, "x"});

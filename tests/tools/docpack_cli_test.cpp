@@ -2,6 +2,7 @@
 // files it writes or, on a fault, leaves alone.
 #include "fake_elf.hpp"
 #include "pack.hpp"
+#include "scratch_dir.hpp"
 #include "version.hpp"
 
 #include <gtest/gtest.h>
@@ -38,16 +39,7 @@ struct Outcome {
 
 class DocpackCli : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/docpack-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        logPath = fs::path(pattern).concat(".log");
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
-        fs::remove(logPath);
-    }
+    void TearDown() override { fs::remove(logPath); }
 
     Outcome docpack(const std::vector<std::string>& arguments) {
         std::vector<char*> argv = {const_cast<char*>(DOCPACK_BINARY)};
@@ -79,8 +71,10 @@ class DocpackCli : public ::testing::Test {
         return names;
     }
 
-    fs::path folder;
-    fs::path logPath;
+    ScratchDir scratch;
+    const fs::path& folder = scratch.path;
+    // Beside the folder, so that what docpack leaves in it is all there is.
+    const fs::path logPath = fs::path(folder).concat(".log");
 };
 
 std::string storeText(std::string_view document) {

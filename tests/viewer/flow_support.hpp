@@ -4,6 +4,7 @@
 
 #include "document_blob.hpp"
 #include "platform/virtual_platform.hpp"
+#include "scratch_dir.hpp"
 #include "viewer/program.hpp"
 #include "virtual_screen.hpp"
 
@@ -36,16 +37,12 @@ class ScratchDirTest : public VirtualScreenTest {
     void SetUp() override {
         VirtualScreenTest::SetUp();
         previous = std::filesystem::current_path();
-        char name[] = "/tmp/docview-flow-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
         freeWindows();
         std::filesystem::current_path(previous);
-        chmod(dir.c_str(), 0700);
-        std::filesystem::remove_all(dir);
+        chmod(dir.c_str(), 0700); // a test may have taken the rights away
     }
 
     // The names in the scratch directory, sorted.
@@ -58,7 +55,8 @@ class ScratchDirTest : public VirtualScreenTest {
     }
 
     std::filesystem::path previous;
-    std::filesystem::path dir;
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
 };
 
 inline std::string readFile(const std::string& name) {
