@@ -357,7 +357,7 @@ TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
 // Typed UTF-8 becomes the code page 437 character, so the search field takes
 // "café" and finds it in a document that holds it.
 TEST(ViewerEndToEnd, SearchFieldTakesTypedUtf8) {
-    e2e::ScratchDir build;
+    ScratchDir build;
     std::string text;
     for (int line = 1; line <= 40; ++line)
         text += line == 30 ? "  Le café, £3 la tasse.\n" : "line " + std::to_string(line) + "\n";
