@@ -93,7 +93,7 @@ class Cityview : public ::testing::Test {
         std::filesystem::copy_file(before, city);
         ASSERT_EQ(run(TERVAN_PATH, {city, "/S7", "/G", "/R10"}).exitStatus, 0);
     }
-    e2e::ScratchDir dir;
+    ScratchDir dir;
     const std::string before = dir.path / "before.cty";
     const std::string city = dir.path / "dune.cty";
 };
