@@ -1,5 +1,6 @@
 #include "city_maps.hpp"
 #include "png_form.hpp"
+#include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -42,13 +43,8 @@ ReadBack readPng(const std::string& path) {
 
 class Png : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/cityview-png-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    ScratchDir scratch;
+    const std::filesystem::path& folder = scratch.path;
 };
 
 TEST_F(Png, EveryCellIsFourByFourPixelsOfItsColour) {
