@@ -2,6 +2,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/printer/lp_status.hpp"
+#include "process_ended.hpp"
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -144,19 +145,6 @@ std::vector<pid_t> pidsIn(const fs::path& file, size_t count) {
             pids.push_back(pid);
     }
     return pids;
-}
-
-// Gone, or a zombie that nobody here reaps, within a second: a process
-// that has been sent SIGKILL takes a moment to go.
-bool processEnded(pid_t pid) {
-    for (int tries = 0; tries < 100; ++tries) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidField, name, state;
-        if (!(stat >> pidField >> name >> state) || state == "Z")
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 TEST_F(PrinterServiceTest, CtrlXWhileACommandRunsAbortsTheJobAndEndsItsGroup) {

@@ -1,6 +1,7 @@
 // The viewer in a terminal: keys and the mouse wheel as the terminal sends
 // them, search marks, printing into a file.
 #include "harness/pty_session.hpp"
+#include "process_ended.hpp"
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -79,19 +80,6 @@ void expectTerminalRestored(const e2e::PtySession& run) {
     EXPECT_FALSE(run.alternateScreen());
     EXPECT_EQ(run.mouseMode(), 0);
     EXPECT_TRUE(run.cursorVisible());
-}
-
-// Gone, or a zombie that nobody here reaps, within a second: a process
-// that has been sent SIGKILL takes a moment to go.
-bool processEnded(pid_t pid) {
-    for (int tries = 0; tries < 100; ++tries) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidField, name, state;
-        if (!(stat >> pidField >> name >> state) || state == "Z")
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 std::string fileContents(const std::filesystem::path& path) {
