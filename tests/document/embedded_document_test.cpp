@@ -1,12 +1,15 @@
-// The document built into the program: its store layout and the figures the
-// viewer, search, export and printing are built around. Editing document.txt
-// so that one of them breaks makes this test fail.
+// The document built into the program: its figures, its store layout and
+// the shape of its text. These are the only tests that depend on the shipped
+// text; editing document.txt changes the figures, and every test here then
+// says so and gives the new ones.
 #include "document/document.hpp"
 #include "document/document_store.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +21,40 @@ uint32_t read32(std::size_t at) {
            static_cast<uint32_t>(docStore[at + 3]) << 24;
 }
 
+struct Figures {
+    std::size_t lines;
+    std::size_t indexOffset;
+    std::size_t emptyLines;
+    std::size_t longest;
+    std::size_t textBytes;
+    std::size_t exportBytes; // the size of ASCII.DOX: each line ends in CR LF
+    std::size_t byteValues;  // distinct
+    bool operator==(const Figures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Figures& f) {
+    return out << f.lines << " lines, index at " << f.indexOffset << ", " << f.emptyLines
+               << " empty, longest " << f.longest << ", " << f.textBytes << " text bytes, "
+               << f.exportBytes << " bytes exported, " << f.byteValues << " distinct bytes";
+}
+
+// The shipped document's figures, as the README and the man pages may state them.
+constexpr Figures shipped = {236, 10567, 57, 79, 10325, 10797, 83};
+
+Figures measure(const std::vector<std::string>& lines) {
+    Figures figures{lines.size(), read32(0), 0, 0, 0, 0, 0};
+    std::set<unsigned char> byteValues;
+    for (const std::string& line : lines) {
+        figures.emptyLines += line.empty();
+        figures.longest = std::max(figures.longest, line.size());
+        figures.textBytes += line.size();
+        byteValues.insert(line.begin(), line.end());
+    }
+    figures.exportBytes = figures.textBytes + 2 * lines.size();
+    figures.byteValues = byteValues.size();
+    return figures;
+}
+
 class EmbeddedDocument : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -26,6 +63,10 @@ class EmbeddedDocument : public ::testing::Test {
         for (int16_t i = 0; i <= lastLine; ++i) {
             lines.emplace_back(documentLine(i));
         }
+        const Figures figures = measure(lines);
+        ASSERT_EQ(figures, shipped)
+            << "the shipped document changed: its figures are " << figures
+            << "; update them here and wherever the README or a man page states them";
     }
     std::vector<std::string> lines;
 };
@@ -36,61 +77,40 @@ std::string frameEdge(char left, char right) {
 }
 
 TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
-    EXPECT_EQ(read32(0), 10567u);
-    ASSERT_EQ(lineCount, 236);
-    EXPECT_EQ(lastLine, 235);
+    EXPECT_EQ(lastLine, shipped.lines - 1);
     EXPECT_EQ(pageRows, 22);
 
-    // The index runs from 10567 to the blob's end at 11511, each entry just
-    // past the previous line's zero, and the line area ends where it begins.
+    // Each index entry lies just past the previous line's zero, and the line
+    // area ends where the index begins.
     uint32_t expected = 6;
     for (int16_t i = 0; i < lineCount; ++i) {
-        const uint32_t entry = read32(10567 + 4 * i);
+        const uint32_t entry = read32(shipped.indexOffset + 4 * i);
         ASSERT_EQ(entry, expected) << "line " << i;
         EXPECT_EQ(documentLine(i), reinterpret_cast<const char*>(docStore) + entry);
         expected += static_cast<uint32_t>(lines[i].size()) + 1;
     }
-    EXPECT_EQ(expected, 10567u);
+    EXPECT_EQ(expected, shipped.indexOffset);
 
-    const std::size_t blobSize = 10567 + 4 * 236;
-    ASSERT_EQ(blobSize, 11511u);
-    for (std::size_t at = blobSize; at < 210000; ++at) {
+    // Past the blob, the store is as docpack leaves an empty one.
+    for (std::size_t at = shipped.indexOffset + 4 * shipped.lines; at < 210000; ++at) {
         const uint8_t slabStart = at % 30000 == 0 ? static_cast<uint8_t>('1' + at / 30000) : 0;
         ASSERT_EQ(docStore[at], slabStart) << "offset " << at;
     }
     const std::string endItem("STOP\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(docStore) + 210000, 16), endItem);
-    EXPECT_EQ(storeSize, 210016u);
 }
 
-TEST_F(EmbeddedDocument, TextFigures) {
-    std::size_t emptyLines = 0;
-    std::size_t longest = 0;
-    std::size_t textBytes = 0;
-    std::set<unsigned char> byteValues;
+TEST_F(EmbeddedDocument, TextKeepsItsRules) {
+    const std::set<unsigned char> boxDrawing = {0xB3, 0xBF, 0xC0, 0xC4, 0xD9, 0xDA};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line);
-        emptyLines += line.empty();
-        longest = std::max(longest, line.size());
-        textBytes += line.size();
         EXPECT_TRUE(line.empty() || line.back() != ' ') << "ends in a blank";
         for (unsigned char byte : line) {
-            byteValues.insert(byte);
             // Box drawing belongs to the title block; the rest is printable ASCII.
-            if (i >= 13) {
-                EXPECT_TRUE(byte >= 32 && byte <= 126) << "byte " << int{byte};
-            }
+            const bool printable = byte >= 32 && byte <= 126;
+            EXPECT_TRUE(printable || (i < 13 && boxDrawing.count(byte))) << "byte " << int{byte};
         }
-    }
-    EXPECT_EQ(emptyLines, 57u);
-    EXPECT_EQ(longest, 79u);
-    EXPECT_EQ(textBytes, 10325u);
-    EXPECT_EQ(textBytes + 2 * lines.size(), 10797u); // the size of ASCII.DOX
-    EXPECT_EQ(byteValues.size(), 83u);
-    const std::set<unsigned char> boxDrawing = {0xB3, 0xBF, 0xC0, 0xC4, 0xD9, 0xDA};
-    for (unsigned char byte : byteValues) {
-        EXPECT_TRUE(byte <= 126 || boxDrawing.count(byte)) << "byte " << int{byte};
     }
 }
 

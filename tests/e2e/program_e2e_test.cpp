@@ -1,5 +1,6 @@
 // The whole run of docview in a terminal, both ways, to the farewell line
 // left on the normal screen.
+#include "harness/fixture_viewer.hpp"
 #include "harness/pty_session.hpp"
 #include "scratch_dir.hpp"
 
@@ -7,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -62,7 +65,7 @@ TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
 
 TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
     ScratchDir dir;
-    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    e2e::PtySession run(e2e::fixtureViewer(), {.workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
 
     run.send(e2e::keys::down);
@@ -70,7 +73,12 @@ TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
     ASSERT_TRUE(run.waitForText("[ Press any key to continue ]")) << run.screenText();
     EXPECT_EQ(run.rowText(1), "Creating ASCII DoX... All Done!");
     EXPECT_EQ(run.rowText(2), "ASCII.DOX Created in current directory.");
-    EXPECT_EQ(std::filesystem::file_size(dir.path / "ASCII.DOX"), 10797u);
+    std::string exported;
+    for (const std::string& line : e2e::fixtureLines())
+        exported += line + "\r\n";
+    std::ifstream file(dir.path / "ASCII.DOX", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(file), {}) == exported)
+        << "ASCII.DOX holds the document's lines in code page 437, each ended by CR LF";
 
     // An arrow key ends the export's wait and only that one.
     pressAndSettle(run, e2e::keys::up);

@@ -1,6 +1,7 @@
 // docview on other terminal types and outside UTF-8: the screen stays
 // readable (glyph stand-ins, bright colours as the terminal can show them)
 // and the keys that terminal type sends still work.
+#include "harness/fixture_viewer.hpp"
 #include "harness/pty_session.hpp"
 #include "scratch_dir.hpp"
 
@@ -54,7 +55,7 @@ void expectPaneColours(const e2e::Cell& cell, bool eightColours) {
 TEST_P(TerminalTypes, ScreenStaysReadableAndKeysWork) {
     const TerminalType& type = GetParam();
     const ScratchDir dir;
-    e2e::PtySession run(DOCVIEW_PATH,
+    e2e::PtySession run(e2e::fixtureViewer(),
                         {.environment = {{"TERM", type.term}, {"LC_ALL", type.locale}},
                          .workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();

@@ -1,5 +1,6 @@
 // The viewer in a terminal: keys and the mouse wheel as the terminal sends
 // them, search marks, printing into a file.
+#include "harness/fixture_viewer.hpp"
 #include "harness/pty_session.hpp"
 #include "process_ended.hpp"
 #include "scratch_dir.hpp"
@@ -22,11 +23,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A docview session that has gone from the start menu into the viewer.
+// A session of docview with the fixture document that has gone from the
+// start menu into the viewer.
 class ViewerSession {
   public:
     explicit ViewerSession(const e2e::SessionOptions& options = {},
-                           const std::string& program = DOCVIEW_PATH)
+                           const std::string& program = e2e::fixtureViewer())
         : run(program, withDir(options)) {
         if (!run.waitForText("Use our own viewer"))
             return;
@@ -70,7 +72,7 @@ e2e::SessionOptions withPrinter(const std::string& printer) {
 // less than the document.
 constexpr const char* shell = "/bin/sh";
 e2e::SessionOptions underFileSizeLimit(e2e::SessionOptions options) {
-    options.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", DOCVIEW_PATH};
+    options.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", e2e::fixtureViewer()};
     return options;
 }
 
@@ -195,8 +197,8 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     EXPECT_EQ(job.back(), '\f');
     // One carriage return to start, then a line feed and a carriage return
     // for each line: a translated line end would add carriage returns.
-    EXPECT_EQ(std::count(job.begin(), job.end(), '\n'), 236);
-    EXPECT_EQ(std::count(job.begin(), job.end(), '\r'), 237);
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\n'), e2e::fixtureLineCount);
+    EXPECT_EQ(std::count(job.begin(), job.end(), '\r'), e2e::fixtureLineCount + 1);
     EXPECT_EQ(static_cast<uint8_t>(job[1]), 0xDA) << "code page 437 bytes pass unchanged";
     EXPECT_EQ(v.run.screenText(), before);
 
@@ -224,7 +226,7 @@ TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.run.send(e2e::keys::f2);
     EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
-    EXPECT_LT(std::filesystem::file_size(printed), 10798u);
+    EXPECT_LE(std::filesystem::file_size(printed), 4096u) << "the job was cut short";
     v.press(e2e::keys::pageDown);
     EXPECT_EQ(v.percent(), " 18");
     EXPECT_FALSE(v.run.exited());

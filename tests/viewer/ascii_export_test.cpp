@@ -82,11 +82,9 @@ TEST_F(AsciiExportTest, WritesTheEmbeddedDocumentLineByLine) {
     EXPECT_EQ(exportAscii(), 'x');
 
     const std::string bytes = readFile("ASCII.DOX");
-    EXPECT_EQ(bytes.size(), 10797u);
     std::string expected;
     for (int16_t i = 0; i < lineCount; ++i)
         expected += std::string(documentLine(i)) + "\r\n";
-    EXPECT_EQ(lineCount, 236);
     EXPECT_TRUE(bytes == expected) << "the file differs from the document";
     EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
     expectCompletionScreen();
@@ -289,6 +287,9 @@ TEST_F(AsciiExportTest, WhatMayNotBeWrittenIsTheCreateError) {
 
 TEST_F(AsciiExportTest, FullDiskIsReportedAndLeavesNoPartialFile) {
     // A file-size limit below the document's size stands for a full disk.
+    const std::vector<uint8_t> store =
+        buildStore(std::vector<std::string>(100, std::string(80, '=')));
+    useDocumentStore(store.data());
     const auto smallDisk = [] {
         static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
         const rlimit limit{4096, 4096};

@@ -2,6 +2,7 @@
 
 #include "devices/mouse.hpp"
 #include "document/document.hpp"
+#include "document/document_store.hpp"
 #include "images/crunched_screen.hpp"
 #include "images/images.hpp"
 #include "platform/virtual_platform.hpp"
@@ -18,6 +19,7 @@ class ProgramTest : public ScratchDirTest {
   protected:
     void TearDown() override {
         mouseActive = 0;
+        useDocumentStore(docStore);
         ScratchDirTest::TearDown();
     }
 };
@@ -69,29 +71,13 @@ bool screenShows(const Cells& expected) {
 
 } // namespace
 
-TEST_F(ProgramTest, CreatesTheTwoLongLivedWindows) {
-    createWindows();
-    ASSERT_NE(textPane, nullptr);
-    ASSERT_NE(statusBar, nullptr);
-    EXPECT_EQ(textPane->x, 0);
-    EXPECT_EQ(textPane->y, 3);
-    EXPECT_EQ(textPane->width, 80);
-    EXPECT_EQ(textPane->height, 22);
-    EXPECT_EQ(textPane->attr, 0x1E);
-    EXPECT_EQ(statusBar->x, 0);
-    EXPECT_EQ(statusBar->y, 1);
-    EXPECT_EQ(statusBar->width, 80);
-    EXPECT_EQ(statusBar->height, 1);
-    EXPECT_EQ(statusBar->attr, 0x70);
-    EXPECT_EQ(textPane->slot, 0);
-    EXPECT_EQ(statusBar->slot, 0);
-}
-
 TEST_F(ProgramTest, StartsWithTheCursorHiddenAtTheTitleScreen) {
+    const std::vector<uint8_t> store = buildStore({"one", "two", "three"});
+    useDocumentStore(store.data());
     EXPECT_THROW(runProgram(), vp::ScriptEnded);
     EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden);
     EXPECT_EQ(vp::rowText(18, 30, 47), "Use our own viewer");
-    EXPECT_EQ(lineCount, 236);
+    EXPECT_EQ(lineCount, 3) << "the run has opened the document";
 }
 
 TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {

@@ -1,6 +1,6 @@
 // Fixture of the viewer and search tests: the viewer's windows, its module
-// state at its start values, the embedded document or a small one, and
-// readers of the pane and the status bar.
+// state at its start values, a document of the tests' own, and readers of
+// the pane and the status bar.
 #pragma once
 
 #include "devices/mouse.hpp"
@@ -58,11 +58,16 @@ class ViewerTest : public VirtualScreenTest {
         // The test's own records, so that no test leaks a pair of windows.
         textPane = &pane;
         statusBar = &bar;
-        useDocument(docStore);
+        // 236 lines: eleven pages, the last full one from line 214, the first
+        // at 9 % read. The tests' own lines, so that they hold whatever
+        // document the program ships; a test may take another with useLines.
+        useLines(numberedLines(236));
         topLine = 0;
         mouseActive = 0;
         resetSearch();
     }
+    // The test's store goes with it; later tests find the program's own.
+    void TearDown() override { useDocumentStore(docStore); }
 
     void useDocument(const uint8_t* store) {
         useDocumentStore(store);
