@@ -19,21 +19,23 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
     settings.seed = clockSeed(clock);
 
     // Plain malloc, so that the program needs nothing from the C++ runtime.
-    auto* city = static_cast<std::uint8_t*>(std::malloc(cityDataSize));
-    auto* name = static_cast<char*>(std::malloc(nameSize));
+    const CityBuffers buffers{static_cast<std::uint8_t*>(std::malloc(cityDataSize)),
+                              static_cast<std::uint8_t*>(std::malloc(cityDataSize)),
+                              static_cast<char*>(std::malloc(nameSize))};
     int status = 0;
-    if (city == nullptr || name == nullptr) {
+    if (buffers.city == nullptr || buffers.original == nullptr || buffers.name == nullptr) {
         reportError(out, ErrorMessage::notEnoughMemory);
         status = 1;
     } else {
         status = parseArguments(argc, argv, settings, out);
         if (status == 0) {
             seedRandom(settings.seed); // the clock's seed, or the one /S gave
-            status = rewriteCityFile(argv[1], city, name, settings, out);
+            status = rewriteCityFile(argv[1], buffers, settings, out);
         }
     }
-    std::free(city);
-    std::free(name);
+    std::free(buffers.city);
+    std::free(buffers.original);
+    std::free(buffers.name);
     if (status == 0) {
         print(out, "Program Normal Exit\n");
     }

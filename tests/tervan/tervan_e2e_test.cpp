@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,42 +172,106 @@ TEST_F(Tervan, LongerFileKeepsItsTailAndLength) {
     EXPECT_EQ(cellAt(city, cellCount - 1), 0x3028);
 }
 
-TEST_F(Tervan, WriteThatFailsIsNoNormalExit) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
+TEST_F(Tervan, OnlyARegularFileIsACityAndNothingElseIsRead) {
+    const std::string fifoPath = dir.file("city.fifo");
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+    const int fifo = open(fifoPath.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    ASSERT_EQ(write(fifo, original.data(), citySize), static_cast<ssize_t>(citySize));
+
+    for (const std::string& path : {fifoPath, std::string("/dev/null"), std::string("/dev/full")}) {
+        const ProcessResult result = tervan({path, "/G"});
+        EXPECT_EQ(result.status, 1) << path;
+        EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + path + ".\n");
     }
-    // /dev/full reads as zeros and refuses every write.
-    const ProcessResult result = tervan({"/dev/full", "/G"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, bannerText + "City Name : \nConverting city lands into ground!\n" +
-                                 progressText() + "TERVAN: couldn't write out city data.\n");
+    Bytes waiting(citySize + 1);
+    EXPECT_EQ(read(fifo, waiting.data(), waiting.size()), static_cast<ssize_t>(citySize));
+    close(fifo);
+
+    // A link to a city is followed.
+    const std::string link = dir.file("link.cty");
+    ASSERT_EQ(symlink(cityPath.c_str(), link.c_str()), 0);
+    EXPECT_EQ(tervan({link, "/G"}).status, 0);
+    EXPECT_EQ(cellAt(readFile(cityPath), 0), 0x0000);
 }
 
-TEST_F(Tervan, FailedSeeksAreReportedAndTheRunGoesOn) {
-    // A pipe cannot seek; it also cannot be synced, so the write counts as failed.
-    const std::string pipePath = dir.file("city.pipe");
-    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
-    const int pipe = open(pipePath.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(pipe, 0);
-    const Bytes name = makeCity("PIPE", 66);
-    ASSERT_EQ(write(pipe, name.data() + 2, 64), 64);
-    ASSERT_EQ(write(pipe, original.data(), citySize), static_cast<ssize_t>(citySize));
+// What a failed write must leave: the same bytes, in the same file.
+struct FileIdentity {
+    ino_t inode;
+    nlink_t links;
+    uid_t owner;
+    mode_t mode;
+    bool operator==(const FileIdentity&) const = default;
+};
 
-    const ProcessResult result = tervan({pipePath, "/G"});
-    const std::string seek = "TERVAN: couldn't seek file\n";
+FileIdentity identityOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return {status.st_ino, status.st_nlink, status.st_uid, status.st_mode};
+}
+
+const std::string failedWrite = bannerText + "City Name : SPRINGFIELD\n" +
+                                "Converting city lands into forest!\n" + progressText() +
+                                "TERVAN: couldn't write out city data.\n";
+
+TEST_F(Tervan, FileSizeLimitLeavesTheCityAsItWas) {
+    // ulimit -f 16 is 8 KiB in dash's blocks, 16 KiB in bash's: either way the
+    // write fails part way through the map, after the first cells were stored.
+    const std::string otherName = dir.file("other.cty");
+    ASSERT_EQ(link(cityPath.c_str(), otherName.c_str()), 0);
+    chmod(cityPath.c_str(), 0640);
+    const FileIdentity before = identityOf(cityPath);
+    const ProcessResult result = runProcess(
+        "/bin/sh", {"-c", "ulimit -f 16 && exec \"$0\" \"$@\"", TERVAN_BINARY, cityPath, "/F"});
+    EXPECT_EQ(result.status, 1); // not killed by SIGXFSZ
+    EXPECT_EQ(result.output, failedWrite);
+    EXPECT_EQ(readFile(cityPath), original);
+    EXPECT_EQ(identityOf(cityPath), before);
+    EXPECT_EQ(identityOf(otherName).inode, before.inode);
+}
+
+// A tmpfs of 12 KiB, mounted for one test; root only.
+class SmallDisk {
+  public:
+    explicit SmallDisk(std::string folder) : path(std::move(folder)) {
+        std::filesystem::create_directory(path);
+        mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=12k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) {
+            umount2(path.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    const std::string path;
+    bool mounted;
+};
+
+TEST_F(Tervan, FullDiskLeavesTheCityAsItWas) {
+    SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    }
+    // The map is a hole: the file takes two of the disk's three pages, and
+    // forest everywhere needs five more.
+    const std::string city = disk.path + "/city.cty";
+    Bytes sparse = original;
+    std::fill(sparse.begin() + firstCellOffset, sparse.end() - 1, 0);
+    {
+        const int file = open(city.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(pwrite(file, sparse.data(), firstCellOffset, 0),
+                  static_cast<ssize_t>(firstCellOffset));
+        ASSERT_EQ(pwrite(file, &sparse.back(), 1, citySize - 1), 1);
+        close(file);
+    }
+    const FileIdentity before = identityOf(city);
+    const ProcessResult result = tervan({city, "/F"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, bannerText + seek + seek +
-                                 "City Name : PIPE\nConverting city lands into ground!\n" + seek +
-                                 progressText() + seek + "TERVAN: couldn't write out city data.\n");
-
-    Bytes written(citySize + 1);
-    EXPECT_EQ(read(pipe, written.data(), written.size()), static_cast<ssize_t>(citySize));
-    written.resize(citySize);
-    // The bytes before the map as they were, then a map of bare ground.
-    Bytes expected(original.begin(), original.begin() + firstCellOffset);
-    expected.resize(citySize, 0);
-    EXPECT_EQ(written, expected);
-    close(pipe);
+    EXPECT_EQ(result.output, failedWrite);
+    EXPECT_EQ(readFile(city), sparse);
+    EXPECT_EQ(identityOf(city), before);
 }
 
 TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
