@@ -1,24 +1,61 @@
 // blankcity FILE [NAME]: writes a new 27248-byte city file to try tervan on.
-// Each map cell holds its own index (0 to 11999, high byte first) and every
-// byte outside the name and the map is 0xAA, so a hex dump shows at once
-// which cells a rewrite changed and that nothing else moved.
+// Each map cell holds its own index (0 to 11999, high byte first), the name
+// field holds the name padded with zero bytes, and every other byte is 0xAA,
+// so a hex dump shows at once which cells a rewrite changed and that nothing
+// else moved.
 
+#include "city_layout.hpp"
 #include "output.hpp"
-#include "rewrite.hpp"
+#include "version.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+namespace {
+
+constexpr const char* usage =
+    "Usage: blankcity [--] FILE [NAME]\n"
+    "Writes a new city file of 27248 bytes called NAME (BLANK when none is given)\n"
+    "to try tervan on. It never overwrites a file.\n"
+    "\n"
+    "  -h, --help  show this help\n"
+    "  --version   show the version\n";
+
+constexpr int usageStatus = 2;
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    if (argc < 2 || argc > 3) {
-        print(stderr, "usage: blankcity FILE [NAME]\n");
-        return 2;
+    // Options come first; "--" ends them, so that a file may begin with "-".
+    int first = 1;
+    if (first < argc && argv[first][0] == '-') {
+        const std::string_view option = argv[first];
+        if (option == "-h" || option == "--help") {
+            print(stdout, "%s", usage);
+            return 0;
+        }
+        if (option == "--version") {
+            print(stdout, "blankcity %s\n", projectVersion);
+            return 0;
+        }
+        if (option != "--") {
+            print(stderr, "blankcity: unknown option %s\n%s", argv[first], usage);
+            return usageStatus;
+        }
+        ++first;
     }
-    const char* name = argc == 3 ? argv[2] : "BLANK";
+    const int words = argc - first;
+    if (words < 1 || words > 2) {
+        print(stderr, "%s", usage);
+        return usageStatus;
+    }
+    const char* fileName = argv[first];
+    const char* name = words == 2 ? argv[first + 1] : "BLANK";
     if (std::strlen(name) > nameSize) {
         print(stderr, "blankcity: a city name has at most %zu characters\n", nameSize);
         return 1;
@@ -34,14 +71,14 @@ int main(int argc, char* argv[]) {
     }
 
     // "x": never overwrite a file that is already there, it may be a real city.
-    std::FILE* file = std::fopen(argv[1], "wbx");
+    std::FILE* file = std::fopen(fileName, "wbx");
     if (file == nullptr) {
-        print(stderr, "blankcity: cannot create %s: %s\n", argv[1], std::strerror(errno));
+        print(stderr, "blankcity: cannot create %s: %s\n", fileName, std::strerror(errno));
         return 1;
     }
     const bool written = std::fwrite(city.data(), 1, city.size(), file) == city.size();
     if (std::fclose(file) != 0 || !written) {
-        print(stderr, "blankcity: cannot write %s\n", argv[1]);
+        print(stderr, "blankcity: cannot write %s\n", fileName);
         return 1;
     }
     return 0;

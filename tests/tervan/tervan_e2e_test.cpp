@@ -4,6 +4,7 @@
 #include "city_fixture.hpp"
 #include "run_process.hpp"
 #include "scratch_dir.hpp"
+#include "version.hpp"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +281,7 @@ TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
     ASSERT_EQ(runProcess(BLANKCITY_BINARY, {path, "DUNE"}).status, 0);
     const Bytes city = readFile(path);
     ASSERT_EQ(city.size(), citySize);
-    EXPECT_EQ(std::string(city.begin() + 2, city.begin() + 7), std::string("DUNE\0", 5));
+    EXPECT_EQ(std::string(city.begin() + 2, city.begin() + 66), "DUNE" + std::string(60, '\0'));
     EXPECT_EQ(city[0], 0xAA);
     EXPECT_EQ(city[66], 0xAA);
     for (std::size_t cell = 0; cell < cellCount; ++cell) {
@@ -295,6 +296,41 @@ TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
     const ProcessResult result = runProcess(TERVAN_BINARY, {path, "x"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("City Name : DUNE\n"), std::string::npos);
+}
+
+TEST(BlankCity, HelpVersionAndOptions) {
+    ScratchDir dir;
+    const std::string usage = "Usage: blankcity [--] FILE [NAME]\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // the start of standard output
+    } cases[] = {
+        {{"--help"}, 0, usage},
+        {{"-h", dir.file("made.cty")}, 0, usage},
+        {{"--version"}, 0, std::string("blankcity ") + projectVersion + "\n"},
+        {{"-x", dir.file("made.cty")}, 2, ""},
+        {{"-"}, 2, ""},
+        {{"--name", "made.cty"}, 2, ""},
+        {{"--"}, 2, ""},
+        {{dir.file("made.cty"), "NAME", "extra"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = runProcess(BLANKCITY_BINARY, c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments.front();
+        EXPECT_EQ(result.output.substr(0, c.output.size()), c.output) << c.arguments.front();
+        if (c.output.empty()) {
+            EXPECT_EQ(result.output, "");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)); // no case made a file
+
+    // After "--" a file may begin with "-".
+    EXPECT_EQ(runProcess("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" -- -odd.cty ODD",
+                                     dir.path.string(), BLANKCITY_BINARY})
+                  .status,
+              0);
+    EXPECT_EQ(readFile(dir.file("-odd.cty")).size(), citySize);
 }
 
 } // namespace
