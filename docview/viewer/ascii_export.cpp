@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,10 +54,12 @@ bool followLinks(std::string& path) {
             return false;
         std::string target(static_cast<size_t>(entry.st_size) + 1, '\0');
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<size_t>(length) >= target.size())
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
             return false;
         target.resize(static_cast<size_t>(length));
-        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
+        if (target.front() != '/') // relative to the link's own folder
+            target.insert(0, folderOf(path) + '/');
+        path = std::move(target);
     }
 }
 

@@ -232,6 +232,29 @@ TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
     EXPECT_FALSE(v.run.exited());
 }
 
+// DOCVIEW_PRINTER for a command that writes its own process id and that of
+// the child it waits for, which never ends, into the file `pids`; `prefix`
+// goes first (a trap).
+e2e::SessionOptions neverEndingPrinter(const std::string& prefix, const std::string& pids) {
+    std::string command = "|";
+    command += prefix;
+    command += "echo $$ > '";
+    command += pids;
+    command += "'; sleep 1000 & echo $! >> '";
+    command += pids;
+    command += "'; wait";
+    return withPrinter(command);
+}
+
+// Both processes the command wrote down have ended.
+void expectGroupEnded(const std::string& pids) {
+    std::ifstream in(pids);
+    int count = 0;
+    for (pid_t pid = 0; in >> pid; ++count)
+        EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+    EXPECT_EQ(count, 2);
+}
+
 // A print command that takes the whole job (it fits in a pipe) but never
 // ends, also one that ignores the signals: Ctrl-X while docview waits for it
 // ends its whole process group, and the job has failed.
@@ -240,8 +263,7 @@ TEST(ViewerEndToEnd, CtrlXAbortsAPrintCommandThatNeverEnds) {
         SCOPED_TRACE(trap);
         ScratchDir out;
         const std::string pids = (out.path / "pids").string();
-        ViewerSession v(withPrinter("|" + trap + "echo $$ > '" + pids +
-                                    "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));
+        ViewerSession v(neverEndingPrinter(trap, pids));
         ASSERT_TRUE(v.started) << v.run.screenText();
         v.run.send(e2e::keys::f2);
         ASSERT_TRUE(v.run.waitForText("Now Printing")) << v.run.screenText();
@@ -249,9 +271,7 @@ TEST(ViewerEndToEnd, CtrlXAbortsAPrintCommandThatNeverEnds) {
         ASSERT_NE(v.run.screenText().find("Now Printing"), std::string::npos);
         v.run.send(e2e::keys::ctrlX);
         EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
-        std::ifstream in(pids);
-        for (pid_t pid = 0; in >> pid;)
-            EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+        expectGroupEnded(pids);
         v.press(e2e::keys::pageDown);
         EXPECT_EQ(v.percent(), " 18");
     }
@@ -264,8 +284,7 @@ TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
         SCOPED_TRACE(signalNumber);
         ScratchDir out;
         const std::string pids = (out.path / "pids").string();
-        ViewerSession v(withPrinter("|trap '' INT QUIT TERM HUP; echo $$ > '" + pids +
-                                    "'; sleep 1000 & echo $! >> '" + pids + "'; wait"));
+        ViewerSession v(neverEndingPrinter("trap '' INT QUIT TERM HUP; ", pids));
         ASSERT_TRUE(v.started) << v.run.screenText();
         v.run.send(e2e::keys::f2);
         ASSERT_TRUE(v.run.waitForText("Now Printing")) << v.run.screenText();
@@ -277,11 +296,7 @@ TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
         ASSERT_TRUE(v.run.waitForExit());
         EXPECT_EQ(v.run.terminatingSignal(), signalNumber);
         expectTerminalRestored(v.run);
-        std::ifstream in(pids);
-        int count = 0;
-        for (pid_t pid = 0; in >> pid; ++count)
-            EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
-        EXPECT_EQ(count, 2);
+        expectGroupEnded(pids);
     }
 }
 
