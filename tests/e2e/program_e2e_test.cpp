@@ -111,8 +111,10 @@ TEST(ProgramEndToEnd, ExportThatCannotCreateItsFileEndsWithStatus255) {
 // restored, and no file left behind.
 TEST(ProgramEndToEnd, ExportPastTheFileSizeLimitEndsWithStatus255AndNoFile) {
     ScratchDir dir;
-    e2e::PtySession run("/bin/sh", {.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", DOCVIEW_PATH},
-                                    .workingDirectory = dir.path.string()});
+    // The fixture is larger than the limit of 4 blocks (2 or 4 KiB).
+    e2e::PtySession run("/bin/sh",
+                        {.arguments = {"-c", "ulimit -f 4 && exec \"$0\"", e2e::fixtureViewer()},
+                         .workingDirectory = dir.path.string()});
     ASSERT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
     run.send(e2e::keys::down);
     run.send(e2e::keys::enter);
