@@ -1,34 +1,37 @@
 #include "colours.hpp"
 
-#include "terminfo.hpp"
-
-#include <array>
-#include <curses.h>
-
 namespace terminal::colours {
 
 namespace {
 
-using terminfo::capability;
+// How an attribute looks on this terminal: the colours it can show, and
+// the blink and bold that come with them.
+struct Look {
+    int fg = 0, bg = 0; // ANSI numbers; -1 when the terminal has no colours
+    bool blink = false, bold = false;
+};
 
-std::array<std::string, 256> controls;
-std::string reset;
-
-// Every attribute starts from the reset, so no blink or bold is left over.
-std::string makeControl(uint8_t attribute, int colours) {
-    std::string control = reset;
-    if (attribute & 0x80)
-        control += capability("blink");
-    if (colours < 8)
-        return control;
-    int fg = ansiOfPc(attribute & 0x0F);
-    if (colours < 16 && (fg & 8)) {
-        control += capability("bold");
-        fg &= 7;
+Look lookOf(uint8_t attribute, const Controls& controls) {
+    Look look;
+    look.blink = (attribute & 0x80) != 0;
+    if (controls.colours < 8) {
+        look.fg = look.bg = -1;
+        return look;
     }
-    control += capability("setaf", fg);
-    control += capability("setab", ansiOfPc((attribute >> 4) & 0x07));
-    return control;
+    look.fg = ansiOfPc(attribute & 0x0F);
+    look.bg = ansiOfPc((attribute >> 4) & 0x07);
+    if (controls.colours < 16 && (look.fg & 8)) {
+        look.bold = true;
+        look.fg &= 7;
+    }
+    return look;
+}
+
+std::string colourStrings(const Look& look, const Controls& controls) {
+    if (look.fg < 0)
+        return {};
+    return controls.foreground[static_cast<size_t>(look.fg)] +
+           controls.background[static_cast<size_t>(look.bg)];
 }
 
 } // namespace
@@ -37,20 +40,37 @@ int ansiOfPc(int pcColour) {
     return (pcColour & 8) | ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
 }
 
-void setUp() {
-    reset = capability("sgr0");
-    const int colours = tigetnum("colors");
-    for (int attribute = 0; attribute < 256; ++attribute)
-        controls[static_cast<size_t>(attribute)] =
-            makeControl(static_cast<uint8_t>(attribute), colours);
+std::string select(uint8_t attribute, const Controls& controls) {
+    const Look look = lookOf(attribute, controls);
+    std::string control = controls.resetColours;
+    if (look.blink)
+        control += controls.blink;
+    if (look.bold)
+        control += controls.bold;
+    return control + colourStrings(look, controls);
 }
 
-const std::string& controlString(uint8_t attribute) {
-    return controls[attribute];
-}
-
-const std::string& resetString() {
-    return reset;
+std::string change(int from, uint8_t to, const Controls& controls) {
+    if (from == to)
+        return {};
+    std::string full = select(to, controls);
+    if (from < 0)
+        return full;
+    const Look was = lookOf(static_cast<uint8_t>(from), controls);
+    const Look now = lookOf(to, controls);
+    // Blink and bold go off only with everything else.
+    if ((was.blink && !now.blink) || (was.bold && !now.bold))
+        return full;
+    std::string part;
+    if (now.blink && !was.blink)
+        part += controls.blink;
+    if (now.bold && !was.bold)
+        part += controls.bold;
+    if (now.fg != was.fg)
+        part += controls.foreground[static_cast<size_t>(now.fg)];
+    if (now.bg != was.bg)
+        part += controls.background[static_cast<size_t>(now.bg)];
+    return part.size() < full.size() ? part : full;
 }
 
 } // namespace terminal::colours

@@ -1,7 +1,11 @@
 // The PC text attribute on a terminal: foreground in bits 0-3, background
 // in bits 4-6, blink in bit 7. The PC numbers its colours BGR (1 blue,
-// 4 red), a terminal RGB (1 red, 4 blue).
+// 4 red), a terminal RGB (1 red, 4 blue). A terminal of 16 colours or more
+// shows all 16 foregrounds; one of 8 draws the bright ones bold; one
+// without colours shows only the blink.
 #pragma once
+
+#include "controls.hpp"
 
 #include <cstdint>
 #include <string>
@@ -10,14 +14,12 @@ namespace terminal::colours {
 
 int ansiOfPc(int pcColour);
 
-// Reads the colours of the terminal in use: 16, or 8 (bright foregrounds
-// then drawn bold), or none. Needs the terminal description loaded.
-void setUp();
+// The control string that draws what follows in this attribute, from the
+// terminal's own colours on: nothing else is left on.
+std::string select(uint8_t attribute, const Controls& controls);
 
-// The control string that draws what follows in this attribute.
-const std::string& controlString(uint8_t attribute);
-
-// The control string back to the terminal's own colours.
-const std::string& resetString();
+// The shorter of select and the change of only what differs from the
+// current attribute (-1: not known).
+std::string change(int from, uint8_t to, const Controls& controls);
 
 } // namespace terminal::colours

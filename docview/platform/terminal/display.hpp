@@ -1,7 +1,6 @@
 // The terminal as the PC's screen, drawn from our cell buffer on the
-// alternate screen. Only cells that changed since the last showing are
-// sent, composed from the terminal description's control strings and sent
-// in one write per frame.
+// alternate screen. Each showing sends one frame (frame.hpp), the changes
+// since the last one, in one write.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Strings of the terminal's description (loaded by the start-up check).
 #pragma once
 
+#include "controls.hpp"
+
 #include <string>
 
 namespace terminal::terminfo {
@@ -10,5 +12,9 @@ std::string capability(const char* name);
 
 // A string capability with one number put in, as setaf takes a colour.
 std::string capability(const char* name, int parameter);
+
+// Everything the display draws with, for a terminal of this size, with its
+// glyphs in UTF-8 or, outside UTF-8, as plain ASCII stand-ins.
+Controls loadControls(int rows, int columns, bool utf8);
 
 } // namespace terminal::terminfo

@@ -1,0 +1,25 @@
+// Finding a band of rows whose content moved up or down between what the
+// terminal shows and the new cells, so that the terminal can move it
+// instead of having every row drawn anew.
+#pragma once
+
+#include "shown.hpp"
+
+#include <cstdint>
+#include <optional>
+
+namespace terminal {
+
+// Rows top to bottom (1-based) scroll by shift rows: up when positive, down
+// when negative. The rows the scroll uncovers come in blank.
+struct Band {
+    int top = 0, bottom = 0, shift = 0;
+    bool operator==(const Band&) const = default;
+};
+
+// The band whose scroll leaves the fewest cells to draw, if one leaves
+// fewer than drawing in place. erasesInColour: uncovered rows come in blank
+// in the current colours, so their blanks need no drawing.
+std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool erasesInColour);
+
+} // namespace terminal

@@ -1,0 +1,322 @@
+#include "frame.hpp"
+
+#include "band.hpp"
+#include "colours.hpp"
+
+#include <array>
+
+namespace terminal {
+
+namespace {
+
+constexpr int rows = platform::screenRows, columns = platform::screenColumns;
+
+// What a clear leaves outside the screen on a bigger terminal; erasing
+// anything that reaches there is done in it, so that the margin stays even.
+constexpr uint8_t marginAttribute = 0x07;
+
+const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
+    return wanted.cells + 2 * ((row - 1) * columns + (col - 1));
+}
+
+bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
+    return cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1];
+}
+
+// Writing the last cell of a terminal that wraps at once would scroll it.
+bool unwritable(int col, int row, const Controls& c) {
+    return col == columns && row == rows && c.columns == columns && c.rows == rows &&
+           c.autoMargin && !c.lateWrap;
+}
+
+// The attribute most of the blanks of these rows have, or -1 without blanks.
+int commonestBlank(const Wanted& wanted, int firstRow, int lastRow) {
+    std::array<int, 256> count{};
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int col = 1; col <= columns; ++col)
+            if (const uint8_t* cell = wantedAt(wanted, col, row); cell[0] == ' ')
+                ++count[cell[1]];
+    int commonest = -1;
+    for (int attribute = 0; attribute < 256; ++attribute)
+        if (count[static_cast<size_t>(attribute)] > 0 &&
+            (commonest < 0 ||
+             count[static_cast<size_t>(attribute)] > count[static_cast<size_t>(commonest)]))
+            commonest = attribute;
+    return commonest;
+}
+
+// ---- Drawing cells -----------------------------------------------------------
+
+void setColour(Frame& frame, uint8_t attribute, const Controls& c) {
+    frame.bytes += colours::change(frame.shown.pen.attribute, attribute, c);
+    frame.shown.pen.attribute = attribute;
+}
+
+// The pen after a glyph in this column.
+void advance(Pen& pen, int col, const Controls& c) {
+    if (col < c.columns)
+        pen.col = col + 1;
+    else if (!c.autoMargin)
+        pen.col = col;
+    else if (c.lateWrap)
+        pen.col = 0; // the wrap waits for the next character
+    else {
+        pen.col = 1;
+        ++pen.row;
+    }
+}
+
+void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Controls& c) {
+    setColour(frame, wanted[1], c);
+    frame.bytes += c.glyphs[wanted[0]];
+    shownAt(frame.shown, col, row) = {wanted[0], wanted[1], true};
+    advance(frame.shown.pen, col, c);
+}
+
+// Takes the pen to the cell: by a move, or, when shorter, by writing again
+// the cells it passes, which show what they should.
+void reach(Frame& frame, int col, int row, uint8_t attribute, const Controls& c) {
+    Pen& pen = frame.shown.pen;
+    const std::string jump = cheapestMove(pen, col, row, c);
+    if (jump.empty())
+        return;
+    if (pen.row == row && pen.col > 0 && pen.col < col &&
+        col - pen.col <= static_cast<int>(jump.size())) {
+        std::string through;
+        int throughAttribute = pen.attribute;
+        bool possible = true;
+        for (int k = pen.col; k < col && possible; ++k) {
+            const ShownCell& cell = shownAt(frame.shown, k, row);
+            possible = cell.known && !unwritable(k, row, c);
+            through += colours::change(throughAttribute, cell.attribute, c) + c.glyphs[cell.glyph];
+            throughAttribute = cell.attribute;
+        }
+        if (possible && through.size() + colours::change(throughAttribute, attribute, c).size() <
+                            jump.size() + colours::change(pen.attribute, attribute, c).size()) {
+            frame.bytes += through;
+            pen.col = col;
+            pen.attribute = throughAttribute;
+            return;
+        }
+    }
+    frame.bytes += jump;
+    pen.col = col;
+    pen.row = row;
+}
+
+int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
+    while (col <= columns &&
+           showsWanted(shownAt(frame.shown, col, row), wantedAt(wanted, col, row)))
+        ++col;
+    return col;
+}
+
+// Every changed cell of the row from this column to that, left to right.
+void writeChanges(Frame& frame, const Wanted& wanted, int row, int first, int last,
+                  const Controls& c) {
+    for (int col = nextChange(frame, wanted, row, first); col <= last;
+         col = nextChange(frame, wanted, row, col + 1)) {
+        if (unwritable(col, row, c))
+            continue;
+        const uint8_t* cell = wantedAt(wanted, col, row);
+        reach(frame, col, row, cell[1], c);
+        writeCell(frame, col, row, cell, c);
+    }
+}
+
+// Where the row's trailing blanks of one attribute begin (columns + 1:
+// it ends in a glyph).
+int trailingBlanks(const Wanted& wanted, int row) {
+    const uint8_t* last = wantedAt(wanted, columns, row);
+    if (last[0] != ' ')
+        return columns + 1;
+    int col = columns;
+    while (col > 1 && wantedAt(wanted, col - 1, row)[0] == ' ' &&
+           wantedAt(wanted, col - 1, row)[1] == last[1])
+        --col;
+    return col;
+}
+
+void eraseToEnd(Frame& frame, int col, int row, uint8_t attribute, const Controls& c) {
+    reach(frame, col, row, attribute, c);
+    setColour(frame, attribute, c);
+    frame.bytes += c.eraseToEnd;
+    for (int k = col; k <= columns; ++k)
+        shownAt(frame.shown, k, row) = {' ', attribute, true};
+}
+
+void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
+    const int blanks = trailingBlanks(wanted, row);
+    writeChanges(frame, wanted, row, 1, blanks - 1, c);
+    const int first = nextChange(frame, wanted, row, blanks);
+    if (first > columns)
+        return;
+    // An erase reaching past the screen would colour the margin.
+    if (!c.erasesInColour || c.eraseToEnd.empty() || c.columns != columns) {
+        writeChanges(frame, wanted, row, first, columns, c);
+        return;
+    }
+    // The blanks erased or written, whichever is shorter; only an erase can
+    // blank a last cell that cannot be written.
+    Frame erased = frame;
+    eraseToEnd(erased, first, row, wantedAt(wanted, columns, row)[1], c);
+    if (!unwritable(columns, row, c) ||
+        showsWanted(shownAt(frame.shown, columns, row), wantedAt(wanted, columns, row))) {
+        writeChanges(frame, wanted, row, first, columns, c);
+        if (frame.bytes.size() <= erased.bytes.size())
+            return;
+    }
+    frame = std::move(erased);
+}
+
+void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
+    for (int row = 1; row <= rows; ++row)
+        drawRow(frame, wanted, row, c);
+}
+
+// ---- Scrolling ---------------------------------------------------------------
+
+enum class ScrollWay {
+    lines,  // delete or insert lines: for a band that reaches the last row
+    region, // a scroll region and index or reverse index, set back after
+};
+
+// The shown rows after the band scrolled: the uncovered rows blank in the
+// pen's colours where the terminal erases in colour and keeps no lines
+// beyond the screen, else not known.
+void scrollShown(Shown& shown, const Band& band, const Controls& c) {
+    const int distance = band.shift > 0 ? band.shift : -band.shift;
+    const bool linesReturn =
+        band.shift > 0 ? c.keepsBelow && band.bottom == c.rows : c.keepsAbove && band.top == 1;
+    const ShownCell blank = c.erasesInColour && shown.pen.attribute >= 0 && !linesReturn
+                                ? ShownCell{' ', static_cast<uint8_t>(shown.pen.attribute), true}
+                                : ShownCell{};
+    auto copyRow = [&shown](int to, int from) {
+        for (int col = 1; col <= columns; ++col)
+            shownAt(shown, col, to) = shownAt(shown, col, from);
+    };
+    auto blankRow = [&shown, &blank](int row) {
+        for (int col = 1; col <= columns; ++col)
+            shownAt(shown, col, row) = blank;
+    };
+    if (band.shift > 0) {
+        for (int row = band.top; row <= band.bottom - distance; ++row)
+            copyRow(row, row + distance);
+        for (int row = band.bottom - distance + 1; row <= band.bottom; ++row)
+            blankRow(row);
+    } else {
+        for (int row = band.bottom; row >= band.top + distance; --row)
+            copyRow(row, row - distance);
+        for (int row = band.top; row < band.top + distance; ++row)
+            blankRow(row);
+    }
+}
+
+// Scrolls the band by the terminal; false when it has no controls for this way.
+bool scroll(Frame& frame, const Band& band, ScrollWay way, const Wanted& wanted,
+            const Controls& c) {
+    const bool up = band.shift > 0;
+    const int distance = up ? band.shift : -band.shift;
+    std::string scrolling;
+    int row = band.top; // where the cursor has to be for it
+    if (way == ScrollWay::lines) {
+        if (band.bottom != rows || c.rows != rows)
+            return false;
+        scrolling = up ? timesN(c.deleteLine, c.deleteLines, distance)
+                       : timesN(c.insertLine, c.insertLines, distance);
+    } else {
+        scrolling = up ? timesN(c.scrollForward, c.scrollForwardBy, distance)
+                       : timesN(c.scrollReverse, c.scrollReverseBy, distance);
+        if (c.scrollRegion[static_cast<size_t>(band.top)][static_cast<size_t>(band.bottom)]
+                .empty() ||
+            c.wholeRegion.empty())
+            scrolling.clear();
+        if (up)
+            row = band.bottom;
+    }
+    if (scrolling.empty())
+        return false;
+    // The uncovered rows come in in the colours most of their blanks want.
+    if (c.erasesInColour) {
+        const int firstNew = up ? band.bottom - distance + 1 : band.top;
+        const int blankAttribute = c.columns == columns
+                                       ? commonestBlank(wanted, firstNew, firstNew + distance - 1)
+                                       : marginAttribute;
+        if (blankAttribute >= 0)
+            setColour(frame, static_cast<uint8_t>(blankAttribute), c);
+    }
+    Pen& pen = frame.shown.pen;
+    if (way == ScrollWay::region) {
+        frame.bytes +=
+            c.scrollRegion[static_cast<size_t>(band.top)][static_cast<size_t>(band.bottom)];
+        pen.col = pen.row = 0; // setting a region moves the cursor
+    }
+    frame.bytes += cheapestMove(pen, 1, row, c) + scrolling;
+    pen.row = row;
+    pen.col = 0; // a line operation may leave the cursor at the margin
+    if (way == ScrollWay::region) {
+        frame.bytes += c.wholeRegion;
+        pen.row = 0;
+    }
+    scrollShown(frame.shown, band, c);
+    return true;
+}
+
+// ---- The whole frame -----------------------------------------------------------
+
+// Clears the screen: blank in the colour most cells want where the terminal
+// erases in colour, else not known.
+Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
+    Frame frame{{}, shown};
+    frame.shown.cells = {};
+    frame.shown.needsClear = false;
+    const int blankAttribute =
+        c.columns == columns && c.rows == rows ? commonestBlank(wanted, 1, rows) : marginAttribute;
+    if (c.erasesInColour && blankAttribute >= 0)
+        setColour(frame, static_cast<uint8_t>(blankAttribute), c);
+    frame.bytes += c.clear;
+    frame.shown.pen.col = frame.shown.pen.row = 1;
+    if (c.erasesInColour && frame.shown.pen.attribute >= 0)
+        for (ShownCell& cell : frame.shown.cells)
+            cell = {' ', static_cast<uint8_t>(frame.shown.pen.attribute), true};
+    return frame;
+}
+
+void placeCursor(Frame& frame, const Wanted& wanted, const Controls& c) {
+    const int visible = wanted.cursorVisible ? 1 : 0;
+    if (visible != frame.shown.cursorVisible)
+        frame.bytes += wanted.cursorVisible ? c.showCursor : c.hideCursor;
+    frame.shown.cursorVisible = visible;
+    if (!wanted.cursorVisible || wanted.cursorCol < 1 || wanted.cursorCol > columns ||
+        wanted.cursorRow < 1 || wanted.cursorRow > rows)
+        return;
+    frame.bytes += cheapestMove(frame.shown.pen, wanted.cursorCol, wanted.cursorRow, c);
+    frame.shown.pen.col = wanted.cursorCol;
+    frame.shown.pen.row = wanted.cursorRow;
+}
+
+} // namespace
+
+Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) {
+    auto finished = [&wanted, &c](Frame frame) {
+        drawScreen(frame, wanted, c);
+        placeCursor(frame, wanted, c);
+        return frame;
+    };
+    Frame repaint = finished(cleared(shown, wanted, c));
+    if (shown.needsClear)
+        return repaint;
+    Frame best = finished(Frame{{}, shown});
+    if (const std::optional<Band> band = findBand(shown, wanted.cells, c.erasesInColour))
+        for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region}) {
+            Frame frame{{}, shown};
+            if (scroll(frame, *band, way, wanted, c)) {
+                frame = finished(std::move(frame));
+                if (frame.bytes.size() < best.bytes.size())
+                    best = std::move(frame);
+            }
+        }
+    return repaint.bytes.size() < best.bytes.size() ? repaint : best;
+}
+
+} // namespace terminal

@@ -1,0 +1,33 @@
+// What the terminal shows, as far as we know it: the cells of the screen,
+// the cursor and the colours it draws in.
+#pragma once
+
+#include "cursor_moves.hpp"
+#include "platform/platform.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace terminal {
+
+struct ShownCell {
+    uint8_t glyph = 0, attribute = 0;
+    bool known = false; // false after an erase in the terminal's own colours, and at first
+};
+
+struct Shown {
+    std::array<ShownCell, platform::screenCells> cells{};
+    bool needsClear = true; // nothing known: the next frame starts with a clear
+    Pen pen;
+    int cursorVisible = -1; // -1 not known
+};
+
+// Both 1-based.
+inline ShownCell& shownAt(Shown& shown, int col, int row) {
+    return shown.cells[static_cast<size_t>((row - 1) * platform::screenColumns + (col - 1))];
+}
+inline const ShownCell& shownAt(const Shown& shown, int col, int row) {
+    return shown.cells[static_cast<size_t>((row - 1) * platform::screenColumns + (col - 1))];
+}
+
+} // namespace terminal
