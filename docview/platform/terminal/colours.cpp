@@ -34,14 +34,7 @@ std::string colourStrings(const Look& look, const Controls& controls) {
            controls.background[static_cast<size_t>(look.bg)];
 }
 
-} // namespace
-
-int ansiOfPc(int pcColour) {
-    return (pcColour & 8) | ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
-}
-
-std::string select(uint8_t attribute, const Controls& controls) {
-    const Look look = lookOf(attribute, controls);
+std::string fromReset(const Look& look, const Controls& controls) {
     std::string control = controls.resetColours;
     if (look.blink)
         control += controls.blink;
@@ -50,17 +43,26 @@ std::string select(uint8_t attribute, const Controls& controls) {
     return control + colourStrings(look, controls);
 }
 
+} // namespace
+
+int ansiOfPc(int pcColour) {
+    return (pcColour & 8) | ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
+}
+
+std::string select(uint8_t attribute, const Controls& controls) {
+    return fromReset(lookOf(attribute, controls), controls);
+}
+
 std::string change(int from, uint8_t to, const Controls& controls) {
     if (from == to)
         return {};
-    std::string full = select(to, controls);
-    if (from < 0)
-        return full;
-    const Look was = lookOf(static_cast<uint8_t>(from), controls);
     const Look now = lookOf(to, controls);
+    if (from < 0)
+        return fromReset(now, controls);
+    const Look was = lookOf(static_cast<uint8_t>(from), controls);
     // Blink and bold go off only with everything else.
     if ((was.blink && !now.blink) || (was.bold && !now.bold))
-        return full;
+        return fromReset(now, controls);
     std::string part;
     if (now.blink && !was.blink)
         part += controls.blink;
@@ -70,6 +72,7 @@ std::string change(int from, uint8_t to, const Controls& controls) {
         part += controls.foreground[static_cast<size_t>(now.fg)];
     if (now.bg != was.bg)
         part += controls.background[static_cast<size_t>(now.bg)];
+    std::string full = fromReset(now, controls);
     return part.size() < full.size() ? part : full;
 }
 

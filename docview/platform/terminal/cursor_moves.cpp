@@ -45,16 +45,17 @@ Way vertical(const Pen& pen, int row, const Controls& c) {
 } // namespace
 
 std::string timesN(const std::string& single, const std::vector<std::string>& counted, int n) {
-    Way best;
-    if (!single.empty()) {
-        std::string repeated;
-        for (int i = 0; i < n; ++i)
-            repeated += single;
-        best = repeated;
-    }
-    if (static_cast<size_t>(n) < counted.size())
-        keepShorter(best, counted[static_cast<size_t>(n)]);
-    return best.value_or(std::string());
+    const std::string* once =
+        static_cast<size_t>(n) < counted.size() && !counted[static_cast<size_t>(n)].empty()
+            ? &counted[static_cast<size_t>(n)]
+            : nullptr;
+    if (single.empty() ||
+        (once != nullptr && once->size() <= single.size() * static_cast<size_t>(n)))
+        return once != nullptr ? *once : std::string();
+    std::string repeated;
+    for (int i = 0; i < n; ++i)
+        repeated += single;
+    return repeated;
 }
 
 std::string cheapestMove(const Pen& pen, int col, int row, const Controls& c) {

@@ -303,9 +303,8 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
         placeCursor(frame, wanted, c);
         return frame;
     };
-    Frame repaint = finished(cleared(shown, wanted, c));
     if (shown.needsClear)
-        return repaint;
+        return finished(cleared(shown, wanted, c));
     Frame best = finished(Frame{{}, shown});
     if (const std::optional<Band> band = findBand(shown, wanted.cells, c.erasesInColour))
         for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region}) {
@@ -316,6 +315,13 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
                     best = std::move(frame);
             }
         }
+    // A repaint sends at least the clear and a byte for each glyph.
+    size_t glyphs = 0;
+    for (int i = 0; i < rows * columns; ++i)
+        glyphs += wanted.cells[2 * i] != ' ' ? 1 : 0;
+    if (best.bytes.size() <= c.clear.size() + glyphs)
+        return best;
+    Frame repaint = finished(cleared(shown, wanted, c));
     return repaint.bytes.size() < best.bytes.size() ? repaint : best;
 }
 

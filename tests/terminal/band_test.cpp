@@ -1,0 +1,91 @@
+// Which band of rows a frame scrolls, for the moves a viewer makes.
+#include "band.hpp"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace terminal {
+
+// For failure messages.
+std::ostream& operator<<(std::ostream& out, const Band& band) {
+    return out << "rows " << band.top << ".." << band.bottom << " by " << band.shift;
+}
+
+namespace {
+
+constexpr int screenRows = 25, screenColumns = 80;
+using Cells = std::array<uint8_t, 2 * screenRows * screenColumns>;
+
+// Line n of a made-up document in yellow on blue: letters of its own, a
+// length of its own.
+void putLine(Cells& cells, int row, int n) {
+    std::minstd_rand letters(static_cast<unsigned>(n));
+    std::string text(20 + letters() % 50, ' ');
+    for (char& letter : text)
+        letter = static_cast<char>('a' + letters() % 26);
+    for (int col = 1; col <= screenColumns; ++col) {
+        uint8_t* cell = &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+        cell[0] = col <= static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col - 1]) : ' ';
+        cell[1] = 0x1E;
+    }
+}
+
+// Rows 1-3 a status bar the same in both; below, line numbers.
+Cells screenOf(const std::array<int, screenRows + 1>& lineOfRow) {
+    Cells cells{};
+    for (int row = 1; row <= screenRows; ++row)
+        putLine(cells, row, row <= 3 ? 1000 + row : lineOfRow[static_cast<size_t>(row)]);
+    return cells;
+}
+
+Shown shownAs(const Cells& cells) {
+    Shown shown;
+    shown.needsClear = false;
+    for (size_t i = 0; i < shown.cells.size(); ++i)
+        shown.cells[i] = {cells[2 * i], cells[2 * i + 1], true};
+    return shown;
+}
+
+// The line numbers of rows 4 to 25, from a function of the row.
+template <typename LineOf> std::array<int, screenRows + 1> lines(LineOf lineOf) {
+    std::array<int, screenRows + 1> result{};
+    for (int row = 4; row <= screenRows; ++row)
+        result[static_cast<size_t>(row)] = lineOf(row);
+    return result;
+}
+
+struct BandCase {
+    const char* name;
+    std::array<int, screenRows + 1> before, after;
+    std::optional<Band> band;
+};
+
+TEST(FindBand, FindsTheRowsThatMoved) {
+    auto row = [](int r) { return r; };
+    const BandCase cases[] = {
+        {"one line down the document", lines(row), lines([](int r) { return r + 1; }),
+         Band{4, 25, 1}},
+        {"one line up the document", lines(row), lines([](int r) { return r - 1; }),
+         Band{4, 25, -1}},
+        {"three lines down", lines(row), lines([](int r) { return r + 3; }), Band{4, 25, 3}},
+        {"a new page", lines(row), lines([](int r) { return r + 500; }), std::nullopt},
+        {"nothing moved", lines(row), lines(row), std::nullopt},
+        {"a shift with one row edited", lines(row),
+         lines([](int r) { return r == 12 ? 900 : r + 1; }), Band{4, 25, 1}},
+        {"a band in mid-screen", lines(row),
+         lines([](int r) { return r >= 8 && r <= 16 ? r + 2 : r; }), Band{8, 18, 2}},
+        {"a band in mid-screen moved down", lines(row),
+         lines([](int r) { return r >= 10 && r <= 20 ? r - 1 : r; }), Band{9, 20, -1}},
+    };
+    for (const BandCase& c : cases) {
+        const Cells before = screenOf(c.before), after = screenOf(c.after);
+        const std::optional<Band> band = findBand(shownAs(before), after.data(), true);
+        EXPECT_EQ(band, c.band) << c.name;
+    }
+}
+
+} // namespace
+} // namespace terminal

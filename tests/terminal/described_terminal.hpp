@@ -1,0 +1,11 @@
+// The controls of a terminal type from the system's terminal descriptions,
+// as the display loads them for its own terminal.
+#pragma once
+
+#include "controls.hpp"
+
+namespace terminal {
+
+Controls describedTerminal(const char* type, int height = 25, int width = 80);
+
+} // namespace terminal

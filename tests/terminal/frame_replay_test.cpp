@@ -1,0 +1,318 @@
+// Random sequences of frames replayed through libvterm, a real terminal
+// emulator: after every frame it must show exactly the cells and the cursor
+// that were asked for, and no frame may be longer than clearing the screen
+// and drawing it whole. Each terminal is one from the system's terminal
+// descriptions, or one of them with controls taken away or flags added:
+// the controls are a record of strings, so a test can leave out what it
+// likes without writing a description of its own.
+#include "colours.hpp"
+#include "cp437.hpp"
+#include "described_terminal.hpp"
+#include "frame.hpp"
+
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <vterm.h>
+
+namespace terminal {
+namespace {
+
+constexpr int screenRows = 25, screenColumns = 80;
+using Cells = std::array<uint8_t, 2 * screenRows * screenColumns>;
+
+uint8_t* cellAt(Cells& cells, int col, int row) {
+    return &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + (col - 1)))];
+}
+
+// ---- The emulator --------------------------------------------------------------
+
+class Emulator {
+  public:
+    Emulator(int height, int width) : vt(vterm_new(height, width)) {
+        vterm_set_utf8(vt, 1);
+        screen = vterm_obtain_screen(vt);
+        vterm_screen_enable_altscreen(screen, 1);
+        callbacks.settermprop = &Emulator::setTermProp;
+        vterm_screen_set_callbacks(screen, &callbacks, this);
+        vterm_screen_reset(screen, 1);
+    }
+    ~Emulator() { vterm_free(vt); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void feed(const std::string& bytes) {
+        vterm_input_write(vt, bytes.data(), bytes.size());
+        char replies[256];
+        while (vterm_output_read(vt, replies, sizeof replies) > 0) {
+        }
+    }
+
+    VTermScreenCell cell(int col, int row) const {
+        VTermScreenCell raw{};
+        vterm_screen_get_cell(screen, VTermPos{row - 1, col - 1}, &raw);
+        return raw;
+    }
+
+    VTermPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+        return pos;
+    }
+
+    bool cursorVisible = true;
+
+  private:
+    static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<Emulator*>(user)->cursorVisible = value->boolean;
+        return 1;
+    }
+
+    VTerm* vt;
+    VTermScreen* screen = nullptr;
+    VTermScreenCallbacks callbacks{};
+};
+
+int colourIndex(const VTermColor& colour) {
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+
+// What differs between the emulator's cell and the PC cell, or "". A blank
+// shows no glyph, so its bold and blink do not count.
+std::string difference(const VTermScreenCell& shown, const uint8_t* wanted, int colours) {
+    const char32_t glyph = cp437::toUnicode(wanted[0]);
+    const char32_t shownGlyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
+    int fg = colours::ansiOfPc(wanted[1] & 0x0F);
+    const int bg = colours::ansiOfPc((wanted[1] >> 4) & 0x07);
+    const bool bold = colours < 16 && (fg & 8) != 0;
+    if (bold)
+        fg &= 7;
+    const bool blank = glyph == U' ';
+    std::ostringstream out;
+    if (shownGlyph != glyph)
+        out << "glyph U+" << std::hex << static_cast<uint32_t>(shownGlyph) << " for U+"
+            << static_cast<uint32_t>(glyph) << std::dec << "; ";
+    if (colourIndex(shown.fg) != fg)
+        out << "fg " << colourIndex(shown.fg) << " for " << fg << "; ";
+    if (colourIndex(shown.bg) != bg)
+        out << "bg " << colourIndex(shown.bg) << " for " << bg << "; ";
+    if (!blank && (shown.attrs.bold != 0) != bold)
+        out << "bold " << shown.attrs.bold << "; ";
+    if (!blank && (shown.attrs.blink != 0) != ((wanted[1] & 0x80) != 0))
+        out << "blink " << shown.attrs.blink << "; ";
+    return out.str();
+}
+
+// The first cell the emulator shows wrong, described, or "".
+std::string firstWrongCell(const Emulator& emulator, Cells& cells, const Controls& controls) {
+    for (int row = 1; row <= screenRows; ++row)
+        for (int col = 1; col <= screenColumns; ++col)
+            if (const std::string wrong =
+                    difference(emulator.cell(col, row), cellAt(cells, col, row), controls.colours);
+                !wrong.empty())
+                return "cell " + std::to_string(col) + "," + std::to_string(row) + ": " + wrong;
+    // Past the screen, a bigger terminal stays blank in black or its own
+    // background.
+    for (int row = 1; row <= controls.rows; ++row)
+        for (int col = 1; col <= controls.columns; ++col) {
+            if (row <= screenRows && col <= screenColumns)
+                continue;
+            const VTermScreenCell cell = emulator.cell(col, row);
+            const int bg = colourIndex(cell.bg);
+            if ((cell.chars[0] != 0 && cell.chars[0] != U' ') || (bg != -1 && bg != 0))
+                return "margin cell " + std::to_string(col) + "," + std::to_string(row);
+        }
+    return {};
+}
+
+// ---- Random frames ---------------------------------------------------------------
+
+class Scenes {
+  public:
+    explicit Scenes(unsigned seed) : random(seed) {}
+
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    // Mostly the few colours of a real screen, some of them blinking or
+    // bright, now and then any.
+    uint8_t attribute() {
+        constexpr std::array<uint8_t, 7> usual = {0x1E, 0x70, 0x14, 0x07, 0x9E, 0x4F, 0x0A};
+        return number(0, 9) == 0 ? static_cast<uint8_t>(number(0, 255))
+                                 : usual[static_cast<size_t>(number(0, usual.size() - 1))];
+    }
+
+    uint8_t glyph() {
+        switch (number(0, 9)) {
+        case 0:
+            return static_cast<uint8_t>(number(0, 255));
+        case 1:
+            return 0xC4; // a box line
+        case 2:
+        case 3:
+            return ' ';
+        default:
+            return static_cast<uint8_t>(number('a', 'z'));
+        }
+    }
+
+    // A line of text: words in one colour, the rest blank.
+    void line(Cells& cells, int row) {
+        const uint8_t colour = attribute();
+        const int length = number(0, screenColumns);
+        for (int col = 1; col <= screenColumns; ++col) {
+            uint8_t* cell = cellAt(cells, col, row);
+            cell[0] = col <= length ? glyph() : ' ';
+            cell[1] = colour;
+        }
+    }
+
+    void change(Cells& cells, Wanted& wanted) {
+        for (int step = number(1, 4); step > 0; --step)
+            switch (number(0, 4)) {
+            case 0:
+                moveBand(cells);
+                break;
+            case 1:
+                for (int n = number(1, 20); n > 0; --n) {
+                    uint8_t* cell = cellAt(cells, number(1, screenColumns), number(1, screenRows));
+                    cell[0] = glyph();
+                    cell[1] = attribute();
+                }
+                break;
+            case 2: {
+                const int row = number(1, screenRows), first = number(1, screenColumns);
+                const uint8_t colour = attribute();
+                for (int col = first; col <= std::min(screenColumns, first + number(0, 20)); ++col)
+                    cellAt(cells, col, row)[1] = colour;
+                break;
+            }
+            case 3:
+                line(cells, number(1, screenRows));
+                break;
+            default:
+                wanted.cursorVisible = number(0, 1) == 1;
+                wanted.cursorCol = number(1, screenColumns);
+                wanted.cursorRow = number(1, screenRows);
+            }
+    }
+
+  private:
+    // Rows top to bottom move up or down by 1 to 3; new lines come in.
+    void moveBand(Cells& cells) {
+        const int top = number(1, screenRows - 1), bottom = number(top + 1, screenRows);
+        const int distance = std::min(number(1, 3), bottom - top);
+        const bool up = number(0, 1) == 1;
+        Cells before = cells;
+        for (int row = top; row <= bottom; ++row) {
+            const int from = up ? row + distance : row - distance;
+            if (from < top || from > bottom)
+                line(cells, row);
+            else
+                std::copy_n(cellAt(before, 1, from), 2 * screenColumns, cellAt(cells, 1, row));
+        }
+    }
+
+    std::mt19937 random;
+};
+
+// ---- The terminals -----------------------------------------------------------------
+
+struct TerminalCase {
+    const char* name;
+    std::function<Controls()> controls;
+};
+
+std::ostream& operator<<(std::ostream& out, const TerminalCase& terminal) {
+    return out << terminal.name;
+}
+
+Controls withoutScrolling() {
+    Controls c = describedTerminal("xterm-256color");
+    c.deleteLine = c.insertLine = c.wholeRegion = "";
+    for (auto* counted : {&c.deleteLines, &c.insertLines})
+        for (std::string& control : *counted)
+            control.clear();
+    for (std::vector<std::string>& regions : c.scrollRegion)
+        for (std::string& region : regions)
+            region.clear();
+    return c;
+}
+
+Controls keepingLinesBeyond() {
+    Controls c = describedTerminal("xterm-256color");
+    c.keepsAbove = c.keepsBelow = true;
+    return c;
+}
+
+const TerminalCase terminals[] = {
+    {"xterm_256color", [] { return describedTerminal("xterm-256color"); }},
+    {"linux", [] { return describedTerminal("linux"); }},
+    {"screen_256color", [] { return describedTerminal("screen-256color"); }},
+    {"xterm_without_csr_il_dl", withoutScrolling},
+    {"xterm_keeping_lines_beyond", keepingLinesBeyond},
+    {"xterm_100_x_30", [] { return describedTerminal("xterm-256color", 30, 100); }},
+};
+
+// Whether the frame has the terminal delete, insert or scroll lines.
+bool scrolls(const std::string& bytes, const Controls& c) {
+    std::vector<std::string> controls = {c.deleteLine, c.insertLine, c.wholeRegion};
+    for (int n = 1; n <= 3; ++n)
+        for (const auto* counted : {&c.deleteLines, &c.insertLines})
+            controls.push_back((*counted)[static_cast<size_t>(n)]);
+    for (const std::string& control : controls)
+        if (!control.empty() && bytes.find(control) != std::string::npos)
+            return true;
+    return false;
+}
+
+class FrameReplay : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanARepaint) {
+    const Controls controls = GetParam().controls();
+    size_t scrollingFrames = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        Scenes scenes(seed);
+        Emulator emulator(controls.rows, controls.columns);
+        Cells cells{};
+        for (int row = 1; row <= screenRows; ++row)
+            scenes.line(cells, row);
+        Wanted wanted{cells.data(), 1, 1, false};
+        Shown shown;
+        for (int frameNumber = 0; frameNumber < 30; ++frameNumber) {
+            if (frameNumber > 0)
+                scenes.change(cells, wanted);
+            Frame frame = composeFrame(shown, wanted, controls);
+            Shown forgotten = shown;
+            forgotten.needsClear = true;
+            const size_t repaint = composeFrame(forgotten, wanted, controls).bytes.size();
+            emulator.feed(frame.bytes);
+            shown = frame.shown;
+            const std::string where =
+                "seed " + std::to_string(seed) + ", frame " + std::to_string(frameNumber);
+            ASSERT_EQ(firstWrongCell(emulator, cells, controls), "") << where;
+            ASSERT_LE(frame.bytes.size(), repaint) << where;
+            ASSERT_EQ(emulator.cursorVisible, wanted.cursorVisible) << where;
+            if (wanted.cursorVisible) {
+                ASSERT_EQ(emulator.cursor().col + 1, wanted.cursorCol) << where;
+                ASSERT_EQ(emulator.cursor().row + 1, wanted.cursorRow) << where;
+            }
+            if (scrolls(frame.bytes, controls))
+                ++scrollingFrames;
+        }
+    }
+    // The sequences move bands often enough that a terminal that can scroll
+    // does.
+    const bool canScroll = !controls.deleteLine.empty() || !controls.wholeRegion.empty();
+    EXPECT_EQ(scrollingFrames > 0, canScroll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameReplay, testing::ValuesIn(terminals),
+                         [](const testing::TestParamInfo<TerminalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace terminal
