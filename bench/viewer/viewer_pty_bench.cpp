@@ -1,16 +1,19 @@
 // What reaches the terminal when the viewer moves, how soon it is done, and
-// what waiting costs, for docview and for less on the exported ASCII.DOX, both
-// in an 80 x 25 pseudo-terminal with TERM=xterm-256color.
+// what waiting costs, for docview and for less on the exported ASCII.DOX, in
+// an 80 x 25 pseudo-terminal. Every line and page move is measured at every
+// place in the document. Prints the README's tables: docview next to less
+// on TERM=xterm-256color, then docview's heaviest moves on three terminal
+// types.
 //
-//   viewer_pty_bench [docview] [less]
+//   viewer_pty_bench
 
+#include "key_response.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -21,46 +24,58 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int repeats = 5;
-
-struct Move {
-    const char* name;
-    std::string_view bytes;
-    std::string_view setup; // sent and settled before each measured press
-};
+constexpr int paneRows = 22;  // docview's document rows
+constexpr int lessRows = 24;  // less's, above its prompt line
+constexpr int endRepeats = 5; // End and Home, each from the other end
 
 struct Figures {
     size_t minBytes = SIZE_MAX, maxBytes = 0;
-    std::vector<double> quietMs;
+    std::vector<double> milliseconds;
+
+    void add(const e2e::KeyResponse& response) {
+        minBytes = std::min(minBytes, response.bytes);
+        maxBytes = std::max(maxBytes, response.bytes);
+        milliseconds.push_back(response.milliseconds);
+    }
+    std::string bytes() const {
+        return minBytes == maxBytes ? std::to_string(minBytes)
+                                    : std::to_string(minBytes) + "–" + std::to_string(maxBytes);
+    }
+    double medianMs() const {
+        std::vector<double> sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
 };
 
-// Sends the key, then reads until no output has come for 100 ms. The time is
-// from the key to the last byte of output.
-void measure(e2e::PtySession& run, const Move& move, Figures& figures) {
-    run.send(move.setup);
-    run.waitQuiet(200ms, 3000ms);
-    const size_t before = run.output().size();
-    const auto sent = Clock::now();
-    run.send(move.bytes);
-    auto last = sent;
-    size_t seen = before;
-    while (Clock::now() - last < 100ms && Clock::now() - sent < 3s) {
-        run.waitQuiet(1ms, 1ms);
-        if (run.output().size() != seen) {
-            seen = run.output().size();
-            last = Clock::now();
-        }
-    }
-    const size_t bytes = seen - before;
-    figures.minBytes = std::min(figures.minBytes, bytes);
-    figures.maxBytes = std::max(figures.maxBytes, bytes);
-    figures.quietMs.push_back(std::chrono::duration<double, std::milli>(last - sent).count());
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// "27–101 bytes, 0.4 ms"
+std::string cell(const Figures& f) {
+    return f.bytes() + " bytes, " + format("%.1f ms", f.medianMs());
 }
+
+// "1022 / 750 bytes, 0.5 / 0.6 ms"
+std::string cellPair(const Figures& a, const Figures& b) {
+    return a.bytes() + " / " + b.bytes() + " bytes, " + format("%.1f", a.medianMs()) + " / " +
+           format("%.1f ms", b.medianMs());
+}
+
+// The moves of one viewer, by its own keys.
+struct Keys {
+    std::string_view down, up, pageDown, pageUp, end, home;
+};
+
+struct Measured {
+    Figures down, up, pageDown, pageUp, end, home, searchPage;
+    double cpuWaitingMs = 0;
+    size_t bytesWaiting = 0;
+    double startupMs = 0;
+};
 
 // CPU time (user + system) of the process so far, in milliseconds.
 double cpuMs(pid_t pid) {
@@ -83,72 +98,86 @@ double cpuMs(pid_t pid) {
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void report(const char* program, const std::vector<Move>& moves, e2e::PtySession& run) {
-    for (const Move& move : moves) {
-        Figures figures;
-        for (int i = 0; i < repeats; ++i)
-            measure(run, move, figures);
-        std::printf("%-8s %-5s bytes %5zu..%-5zu  to quiet %6.2f ms (median of %d)\n", program,
-                    move.name, figures.minBytes, figures.maxBytes, median(figures.quietMs),
-                    repeats);
+// From the top: a line down to the end, a line up to the top, a page down
+// to the end and a page up to the top, then End and Home from the other end.
+void walk(e2e::PtySession& run, const Keys& keys, int lineMoves, int pageMoves, Measured& m) {
+    for (int i = 0; i < lineMoves; ++i)
+        m.down.add(e2e::respond(run, keys.down));
+    for (int i = 0; i < lineMoves; ++i)
+        m.up.add(e2e::respond(run, keys.up));
+    for (int i = 0; i < pageMoves; ++i)
+        m.pageDown.add(e2e::respond(run, keys.pageDown));
+    for (int i = 0; i < pageMoves; ++i)
+        m.pageUp.add(e2e::respond(run, keys.pageUp));
+    for (int i = 0; i < endRepeats; ++i) {
+        m.end.add(e2e::respond(run, keys.end));
+        m.home.add(e2e::respond(run, keys.home));
     }
+}
+
+void measureWaiting(e2e::PtySession& run, Measured& m) {
     run.waitQuiet(200ms, 3000ms);
     const double cpuBefore = cpuMs(run.pid());
     const size_t bytesBefore = run.output().size();
     run.waitQuiet(3000ms, 3000ms);
-    std::printf("%-8s wait  3 s: CPU %.0f ms, %zu bytes written\n", program,
-                cpuMs(run.pid()) - cpuBefore, run.output().size() - bytesBefore);
+    m.cpuWaitingMs = cpuMs(run.pid()) - cpuBefore;
+    m.bytesWaiting = run.output().size() - bytesBefore;
 }
 
-// From the top, a search for a word on every page: each Space shows the next
-// page with its matches marked.
-void benchSearchPages(e2e::PtySession& run) {
-    run.send(e2e::keys::home);
+// PgDn presses from the top to the last page: docview moves a page, or to
+// the last full page.
+int docviewPageMoves(int lines) {
+    int moves = 0;
+    for (int top = 0; top + paneRows - 1 < lines - 1; ++moves)
+        top = top + 2 * paneRows - 1 < lines - 1 ? top + paneRows : lines - paneRows;
+    return moves;
+}
+
+// From the top, a search for a word on every page: each Space shows the
+// next page with its matches marked, until the notice of the search's end.
+void measureSearchPages(e2e::PtySession& run, Measured& m) {
     run.send(e2e::keys::f1);
     run.waitForText("Enter text string to search for:");
     run.send("the");
     run.send(e2e::keys::enter);
     run.send(e2e::keys::enter);
     run.waitForText("SEARCH MODE");
-    Figures figures;
-    for (int i = 0; i < repeats; ++i)
-        measure(run, {"Space", " ", ""}, figures);
-    std::printf("docview  search page  bytes %5zu..%-5zu  to quiet %6.2f ms (median of %d)\n",
-                figures.minBytes, figures.maxBytes, median(figures.quietMs), repeats);
-    run.send(e2e::keys::escape);
+    run.waitQuiet();
+    for (;;) {
+        const e2e::KeyResponse page = e2e::respond(run, " ");
+        if (run.screenText().find("End of Search") != std::string::npos)
+            break;
+        m.searchPage.add(page);
+    }
     run.waitForText("% Read");
 }
 
-// Down and Up are measured from line 22 on, PgDn and End from the top, Home
-// from the end: every measured press moves the view.
-void benchDocview(const std::string& docview, const std::string& dir) {
+Measured benchDocview(const std::string& dir, const char* term, int lines) {
     e2e::SessionOptions options;
     options.workingDirectory = dir;
+    options.environment = {{"TERM", term}};
+    Measured m;
     const auto started = Clock::now();
-    e2e::PtySession run(docview, options);
+    e2e::PtySession run(DOCVIEW_PATH, options);
     run.waitForText("Use our own viewer");
-    std::printf("docview  start-up to first frame %.1f ms\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    m.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     run.send(e2e::keys::enter);
     run.waitForText("% Read");
-    run.send(e2e::keys::pageDown);
     run.waitQuiet();
-    std::printf("docview  mouse reporting mode %d (3: any motion)\n", run.mouseMode());
-    report("docview",
-           {{"Down", e2e::keys::down, ""},
-            {"Up", e2e::keys::up, ""},
-            {"PgDn", e2e::keys::pageDown, e2e::keys::home},
-            {"End", e2e::keys::end, e2e::keys::home},
-            {"Home", e2e::keys::home, e2e::keys::end}},
-           run);
-    benchSearchPages(run);
+    walk(run,
+         {e2e::keys::down, e2e::keys::up, e2e::keys::pageDown, e2e::keys::pageUp, e2e::keys::end,
+          e2e::keys::home},
+         lines - paneRows, docviewPageMoves(lines), m);
+    measureSearchPages(run, m);
+    measureWaiting(run, m);
     run.send(e2e::keys::escape);
     run.send("x");
     run.waitForExit();
+    return m;
 }
 
-// less takes its own keys for the same moves: j, k, space (a page), G.
-void benchLess(const std::string& dir) {
+// less takes its own keys for the same moves: j, k, space, b, G, g.
+Measured benchLess(const std::string& dir, int lines) {
     e2e::SessionOptions options;
     options.workingDirectory = dir;
     options.arguments = {"ASCII.DOX"};
@@ -159,23 +188,20 @@ void benchLess(const std::string& dir) {
     if (run.screenText().find("binary file") != std::string::npos)
         run.send("y");
     run.waitQuiet(300ms, 3000ms);
-    run.send(" ");
-    report("less",
-           {{"Down", "j", ""},
-            {"Up", "k", ""},
-            {"PgDn", " ", "g"},
-            {"End", "G", "g"},
-            {"Home", "g", "G"}},
-           run);
+    Measured m;
+    const int lineMoves = lines - lessRows;
+    walk(run, {"j", "k", " ", "b", "G", "g"}, lineMoves, (lineMoves + lessRows - 1) / lessRows, m);
+    measureWaiting(run, m);
     run.send("q");
     run.waitForExit();
+    return m;
 }
 
-// ASCII.DOX, as docview's export writes it.
-void exportDocument(const std::string& docview, const std::string& dir) {
+// ASCII.DOX, as docview's export writes it; its number of lines.
+int exportDocument(const std::string& dir) {
     e2e::SessionOptions options;
     options.workingDirectory = dir;
-    e2e::PtySession run(docview, options);
+    e2e::PtySession run(DOCVIEW_PATH, options);
     run.waitForText("Create ASCII DoX");
     run.send(e2e::keys::down);
     run.send(e2e::keys::enter);
@@ -184,23 +210,54 @@ void exportDocument(const std::string& docview, const std::string& dir) {
     run.waitQuiet();
     run.send("x");
     run.waitForExit();
+    std::ifstream text(dir + "/ASCII.DOX", std::ios::binary);
+    return static_cast<int>(
+        std::count(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>(), '\n'));
+}
+
+void row(const std::string& name, const std::string& docview, const std::string& less) {
+    std::printf("| %s | %s | %s |\n", name.c_str(), docview.c_str(), less.c_str());
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    bool docview = argc < 2, less = argc < 2;
-    for (int i = 1; i < argc; ++i) {
-        docview = docview || std::string(argv[i]) == "docview";
-        less = less || std::string(argv[i]) == "less";
-    }
-    const ScratchDir scratch;
-    const std::string dir = scratch.path.string();
-    if (docview)
-        benchDocview(DOCVIEW_PATH, dir);
-    if (less) {
-        exportDocument(DOCVIEW_PATH, dir);
-        benchLess(dir);
-    }
+int main() {
+    ScratchDir scratch;
+    const std::string dir = scratch.path;
+    const int lines = exportDocument(dir);
+    const Measured xterm = benchDocview(dir, "xterm-256color", lines);
+    const Measured less = benchLess(dir, lines);
+    std::printf("%d lines, 80 x 25, TERM=xterm-256color; each move at every place in the "
+                "document\n\n",
+                lines);
+    std::printf("| benchmark | docview | less on ASCII.DOX |\n|---|---|---|\n");
+    row("one line down", cell(xterm.down), cell(less.down));
+    row("one line up", cell(xterm.up), cell(less.up));
+    row("one page down", cell(xterm.pageDown), cell(less.pageDown));
+    row("one page up", cell(xterm.pageUp), cell(less.pageUp));
+    row("End / Home", cellPair(xterm.end, xterm.home), cellPair(less.end, less.home));
+    row("one search page (Space)", cell(xterm.searchPage), "");
+    auto waiting = [](const Measured& m) {
+        return format("%.0f ms CPU, ", m.cpuWaitingMs) + std::to_string(m.bytesWaiting) + " bytes";
+    };
+    row("3 s waiting for a key", waiting(xterm), waiting(less));
+    row("start-up to first frame", format("%.1f ms", xterm.startupMs), "");
+
+    const Measured linuxConsole = benchDocview(dir, "linux", lines);
+    const Measured screen = benchDocview(dir, "screen-256color", lines);
+    std::printf("\n| docview, most bytes of a move | xterm-256color | linux | screen-256color |\n"
+                "|---|---|---|---|\n");
+    auto most = [](const Figures& a, const Figures& b) {
+        return std::to_string(std::max(a.maxBytes, b.maxBytes));
+    };
+    std::printf("| one line down or up | %s | %s | %s |\n", most(xterm.down, xterm.up).c_str(),
+                most(linuxConsole.down, linuxConsole.up).c_str(),
+                most(screen.down, screen.up).c_str());
+    std::printf("| one page down or up | %s | %s | %s |\n",
+                most(xterm.pageDown, xterm.pageUp).c_str(),
+                most(linuxConsole.pageDown, linuxConsole.pageUp).c_str(),
+                most(screen.pageDown, screen.pageUp).c_str());
+    std::printf("| one search page | %zu | %zu | %zu |\n", xterm.searchPage.maxBytes,
+                linuxConsole.searchPage.maxBytes, screen.searchPage.maxBytes);
     return 0;
 }

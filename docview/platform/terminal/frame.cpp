@@ -73,35 +73,46 @@ void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Cont
     advance(frame.shown.pen, col, c);
 }
 
-// Takes the pen to the cell: by a move, or, when shorter, by writing again
-// the cells it passes, which show what they should.
+// Writing again the cells from `first` to before `end`, which show what
+// they should, from a pen in this attribute (which it then leaves in).
+std::string writtenAgain(const Shown& shown, int first, int end, int row, int& attribute,
+                         const Controls& c) {
+    std::string bytes;
+    for (int col = first; col < end; ++col) {
+        const ShownCell& cell = shownAt(shown, col, row);
+        bytes += colours::change(attribute, cell.attribute, c) + c.glyphs[cell.glyph];
+        attribute = cell.attribute;
+    }
+    return bytes;
+}
+
+// Takes the pen to the cell, ready to draw in this attribute: by a move,
+// or by a move to a cell a little before it and writing again the cells
+// between, whichever is shortest.
 void reach(Frame& frame, int col, int row, uint8_t attribute, const Controls& c) {
     Pen& pen = frame.shown.pen;
-    const std::string jump = cheapestMove(pen, col, row, c);
-    if (jump.empty())
+    if (pen.col == col && pen.row == row)
         return;
-    if (pen.row == row && pen.col > 0 && pen.col < col &&
-        col - pen.col <= static_cast<int>(jump.size())) {
-        std::string through;
+    std::string best = cheapestMove(pen, col, row, c);
+    int bestAttribute = pen.attribute;
+    size_t bestCost = best.size() + colours::change(pen.attribute, attribute, c).size();
+    // Every cell written again costs a byte at least.
+    for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) < bestCost; --first) {
+        const ShownCell& cell = shownAt(frame.shown, first, row);
+        if (!cell.known || unwritable(first, row, c))
+            break;
         int throughAttribute = pen.attribute;
-        bool possible = true;
-        for (int k = pen.col; k < col && possible; ++k) {
-            const ShownCell& cell = shownAt(frame.shown, k, row);
-            possible = cell.known && !unwritable(k, row, c);
-            through += colours::change(throughAttribute, cell.attribute, c) + c.glyphs[cell.glyph];
-            throughAttribute = cell.attribute;
-        }
-        if (possible && through.size() + colours::change(throughAttribute, attribute, c).size() <
-                            jump.size() + colours::change(pen.attribute, attribute, c).size()) {
-            frame.bytes += through;
-            pen.col = col;
-            pen.attribute = throughAttribute;
-            return;
+        const std::string through = cheapestMove(pen, first, row, c) +
+                                    writtenAgain(frame.shown, first, col, row, throughAttribute, c);
+        const size_t cost = through.size() + colours::change(throughAttribute, attribute, c).size();
+        if (cost < bestCost) {
+            best = through;
+            bestAttribute = throughAttribute;
+            bestCost = cost;
         }
     }
-    frame.bytes += jump;
-    pen.col = col;
-    pen.row = row;
+    frame.bytes += best;
+    pen = {col, row, bestAttribute};
 }
 
 int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
@@ -251,7 +262,14 @@ bool scroll(Frame& frame, const Band& band, ScrollWay way, const Wanted& wanted,
             c.scrollRegion[static_cast<size_t>(band.top)][static_cast<size_t>(band.bottom)];
         pen.col = pen.row = 0; // setting a region moves the cursor
     }
-    frame.bytes += cheapestMove(pen, 1, row, c) + scrolling;
+    // Lines are deleted, inserted and scrolled from any column of the row.
+    std::string toRow = cheapestMove(pen, 1, row, c);
+    if (pen.col > 0 && pen.col <= columns) {
+        const std::string down = cheapestMove(pen, pen.col, row, c);
+        if (down.size() < toRow.size())
+            toRow = down;
+    }
+    frame.bytes += toRow + scrolling;
     pen.row = row;
     pen.col = 0; // a line operation may leave the cursor at the margin
     if (way == ScrollWay::region) {
@@ -306,15 +324,21 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
     if (shown.needsClear)
         return finished(cleared(shown, wanted, c));
     Frame best = finished(Frame{{}, shown});
+    // A scroll, then the rows; or the rows the scroll leaves alone first,
+    // which may want the colours the pen has now.
     if (const std::optional<Band> band = findBand(shown, wanted.cells, c.erasesInColour))
-        for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region}) {
-            Frame frame{{}, shown};
-            if (scroll(frame, *band, way, wanted, c)) {
+        for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region})
+            for (const bool outsideFirst : {false, true}) {
+                Frame frame{{}, shown};
+                for (int row = 1; row <= rows && outsideFirst; ++row)
+                    if (row < band->top || row > band->bottom)
+                        drawRow(frame, wanted, row, c);
+                if (!scroll(frame, *band, way, wanted, c))
+                    continue;
                 frame = finished(std::move(frame));
                 if (frame.bytes.size() < best.bytes.size())
                     best = std::move(frame);
             }
-        }
     // A repaint sends at least the clear and a byte for each glyph.
     size_t glyphs = 0;
     for (int i = 0; i < rows * columns; ++i)

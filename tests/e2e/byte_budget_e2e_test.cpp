@@ -1,0 +1,106 @@
+// What docview writes to the terminal for each move, held to budgets: the
+// bytes of a frame are fixed by the terminal description and the document,
+// so a change that makes the output heavier fails here. The budgets are for
+// the shipped document at 80 x 25; a new document may need them measured
+// again (make bench prints docview next to less).
+#include "key_response.hpp"
+#include "pty_session.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The heaviest page less writes paging forward through the same document in
+// the same terminal (make bench, "one page down" of less: 1029-1195 bytes).
+constexpr size_t lessPageBytes = 1195;
+constexpr size_t lineBudget = 120;
+constexpr size_t pageBudget = lessPageBytes;
+constexpr size_t searchPageBudget = lessPageBytes * 5 / 4;
+
+struct TerminalBudget {
+    const char* term;
+    int percentOfXterm; // the budgets above are for xterm-256color
+};
+
+std::ostream& operator<<(std::ostream& out, const TerminalBudget& terminal) {
+    return out << terminal.term;
+}
+
+class ByteBudget : public testing::TestWithParam<TerminalBudget> {
+  protected:
+    void SetUp() override {
+        SessionOptions options;
+        options.environment = {{"TERM", GetParam().term}};
+        run = std::make_unique<PtySession>(DOCVIEW_PATH, options);
+        ASSERT_TRUE(run->waitForText("Use our own viewer"));
+        run->send(keys::enter);
+        ASSERT_TRUE(run->waitForText("% Read"));
+        run->waitQuiet();
+    }
+
+    size_t budget(size_t xtermBudget) const {
+        return xtermBudget * static_cast<size_t>(GetParam().percentOfXterm) / 100;
+    }
+
+    // Presses the key until it moves nothing any more; every move within
+    // the budget. The number of moves made.
+    int moveToTheEnd(std::string_view key, size_t limit, const char* name) {
+        int moves = 0;
+        for (;;) {
+            const size_t bytes = respond(*run, key, 20ms, 500ms).bytes;
+            if (bytes == 0)
+                return moves;
+            ++moves;
+            EXPECT_LE(bytes, limit) << name << " number " << moves << " to\n" << run->screenText();
+        }
+    }
+
+    std::unique_ptr<PtySession> run;
+};
+
+TEST_P(ByteBudget, OneLineDownOrUpAnywhere) {
+    const int downs = moveToTheEnd(keys::down, budget(lineBudget), "Down");
+    EXPECT_GT(downs, 100);
+    EXPECT_EQ(moveToTheEnd(keys::up, budget(lineBudget), "Up"), downs);
+}
+
+TEST_P(ByteBudget, OnePageDownOrUpAnywhere) {
+    EXPECT_GT(moveToTheEnd(keys::pageDown, budget(pageBudget), "PgDn"), 5);
+    EXPECT_GT(moveToTheEnd(keys::pageUp, budget(pageBudget), "PgUp"), 5);
+}
+
+TEST_P(ByteBudget, EverySearchPage) {
+    run->send(keys::f1);
+    ASSERT_TRUE(run->waitForText("Enter text string to search for:"));
+    run->send("the");
+    run->send(keys::enter);
+    run->send(keys::enter);
+    ASSERT_TRUE(run->waitForText("SEARCH MODE"));
+    run->waitQuiet();
+    int pages = 0;
+    for (;;) {
+        const size_t bytes = respond(*run, " ").bytes;
+        if (run->screenText().find("End of Search") != std::string::npos)
+            break;
+        ++pages;
+        EXPECT_LE(bytes, budget(searchPageBudget)) << "page " << pages << "\n" << run->screenText();
+    }
+    EXPECT_GT(pages, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ByteBudget,
+                         testing::Values(TerminalBudget{"xterm-256color", 100},
+                                         TerminalBudget{"linux", 120},
+                                         TerminalBudget{"screen-256color", 120}),
+                         [](const testing::TestParamInfo<TerminalBudget>& info) {
+                             std::string name = info.param.term;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
