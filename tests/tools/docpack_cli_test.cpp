@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,10 @@ class DocpackCli : public ::testing::Test {
   protected:
     void TearDown() override { fs::remove(logPath); }
 
-    Outcome docpack(const std::vector<std::string>& arguments) {
+    // Runs docpack in the folder; fileSizeLimit, when given, is the child's
+    // RLIMIT_FSIZE, standing for a full disk.
+    Outcome docpack(const std::vector<std::string>& arguments,
+                    rlim_t fileSizeLimit = RLIM_INFINITY) {
         std::vector<char*> argv = {const_cast<char*>(DOCPACK_BINARY)};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -53,6 +57,8 @@ class DocpackCli : public ::testing::Test {
             dup2(log, 1);
             dup2(log, 2);
             chdir(folder.c_str());
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -173,6 +179,27 @@ TEST_F(DocpackCli, FileFaultsAreNamed) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("no/such/folder/doc.store"), std::string::npos) << run.output;
     EXPECT_EQ(folderFiles(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST_F(DocpackCli, AFullDiskLeavesNoFileBehind) {
+    // Past the file size limit a write fails with EFBIG, as on a full disk,
+    // instead of killing docpack by SIGXFSZ with its temporary file left.
+    writeText(folder / "doc.txt", "text\n");
+    writeText(folder / "viewer", fakeProgram(storeText("old\n")));
+    writeText(folder / "old.store", "old store");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"doc.txt", "-o", "new.store"},
+          {"doc.txt", "-o", "old.store"},
+          {"--into", "viewer", "doc.txt", "-o", "new-viewer"}}) {
+        SCOPED_TRACE(arguments.back());
+        const Outcome run = docpack(arguments, 4096);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("cannot write " + arguments.back() + ": File too large"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(folderFiles(), (std::vector<std::string>{"doc.txt", "old.store", "viewer"}));
+        EXPECT_EQ(readText(folder / "old.store"), "old store");
+    }
 }
 
 TEST_F(DocpackCli, IntoReplacesTheDocumentOfACopy) {

@@ -7,6 +7,7 @@
 #include "visible_text.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -175,6 +176,9 @@ int run(const Arguments& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write then fails with EFBIG and takes the
+    // path of any failed write, which removes the temporary file.
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     const std::optional<Arguments> arguments = parseArguments(argc, argv);
     if (!arguments) {
         static_cast<void>(std::fputs(usage, stderr));
