@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -50,7 +51,7 @@ struct Figures {
 
 std::string format(const char* pattern, double value) {
     char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
+    static_cast<void>(std::snprintf(text, sizeof text, pattern, value));
     return text;
 }
 
@@ -221,7 +222,7 @@ void row(const std::string& name, const std::string& docview, const std::string&
 
 } // namespace
 
-int main() {
+int main() try {
     ScratchDir scratch;
     const std::string dir = scratch.path;
     const int lines = exportDocument(dir);
@@ -260,4 +261,7 @@ int main() {
     std::printf("| one search page | %zu | %zu | %zu |\n", xterm.searchPage.maxBytes,
                 linuxConsole.searchPage.maxBytes, screen.searchPage.maxBytes);
     return 0;
+} catch (const std::exception& failure) {
+    static_cast<void>(std::fprintf(stderr, "viewer_pty_bench: %s\n", failure.what()));
+    return 1;
 }
