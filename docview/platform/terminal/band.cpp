@@ -8,15 +8,15 @@ namespace {
 
 constexpr int rows = platform::screenRows, columns = platform::screenColumns;
 
-// Cells of shown row `from` that differ from new row `to`.
-int rowDifference(const Shown& shown, const uint8_t* cells, int from, int to) {
+// A row's cells as numbers: glyph and attribute, or one no cell has for a
+// cell not known, so that rows compare in a tight loop.
+using RowCells = std::array<uint32_t, columns>;
+constexpr uint32_t unknownCell = 0x10000;
+
+int rowDifference(const RowCells& from, const RowCells& to) {
     int count = 0;
-    for (int col = 1; col <= columns; ++col) {
-        const ShownCell& cell = shownAt(shown, col, from);
-        const uint8_t* wanted = cells + 2 * ((to - 1) * columns + (col - 1));
-        if (!cell.known || cell.glyph != wanted[0] || cell.attribute != wanted[1])
-            ++count;
-    }
+    for (int col = 0; col < columns; ++col)
+        count += from[static_cast<size_t>(col)] != to[static_cast<size_t>(col)] ? 1 : 0;
     return count;
 }
 
@@ -35,9 +35,19 @@ std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool eras
     // the cost of each row drawn in place and drawn after being uncovered.
     std::array<std::array<int, rows + 1>, rows + 1> difference{};
     std::array<int, rows + 1> inPlace{}, uncovered{};
+    std::array<RowCells, rows + 1> shownRows{}, wantedRows{};
+    for (int row = 1; row <= rows; ++row)
+        for (int col = 1; col <= columns; ++col) {
+            const ShownCell& cell = shownAt(shown, col, row);
+            const uint8_t* wanted = cells + 2 * ((row - 1) * columns + (col - 1));
+            shownRows[row][static_cast<size_t>(col - 1)] =
+                cell.known ? static_cast<uint32_t>(cell.glyph | cell.attribute << 8) : unknownCell;
+            wantedRows[row][static_cast<size_t>(col - 1)] =
+                static_cast<uint32_t>(wanted[0] | wanted[1] << 8);
+        }
     for (int from = 1; from <= rows; ++from)
         for (int to = 1; to <= rows; ++to)
-            difference[from][to] = rowDifference(shown, cells, from, to);
+            difference[from][to] = rowDifference(shownRows[from], wantedRows[to]);
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = inPlace[row - 1] + difference[row][row];
         uncovered[row] = uncovered[row - 1] + (erasesInColour ? nonBlanks(cells, row) : columns);

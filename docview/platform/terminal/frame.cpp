@@ -333,7 +333,8 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
                 for (int row = 1; row <= rows && outsideFirst; ++row)
                     if (row < band->top || row > band->bottom)
                         drawRow(frame, wanted, row, c);
-                if (!scroll(frame, *band, way, wanted, c))
+                // With nothing outside the band to draw, that is the first way again.
+                if ((outsideFirst && frame.bytes.empty()) || !scroll(frame, *band, way, wanted, c))
                     continue;
                 frame = finished(std::move(frame));
                 if (frame.bytes.size() < best.bytes.size())
