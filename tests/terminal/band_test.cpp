@@ -27,7 +27,8 @@ void putLine(Cells& cells, int row, int n) {
     for (char& letter : text)
         letter = static_cast<char>('a' + letters() % 26);
     for (int col = 1; col <= screenColumns; ++col) {
-        uint8_t* cell = &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+        const int index = 2 * ((row - 1) * screenColumns + col - 1);
+        uint8_t* cell = &cells[static_cast<size_t>(index)];
         cell[0] = col <= static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col - 1]) : ' ';
         cell[1] = 0x1E;
     }

@@ -24,7 +24,8 @@ constexpr int screenRows = 25, screenColumns = 80;
 using Cells = std::array<uint8_t, 2 * screenRows * screenColumns>;
 
 uint8_t* cellAt(Cells& cells, int col, int row) {
-    return &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + (col - 1)))];
+    const int index = 2 * ((row - 1) * screenColumns + (col - 1));
+    return &cells[static_cast<size_t>(index)];
 }
 
 // ---- The emulator --------------------------------------------------------------

@@ -23,11 +23,15 @@ struct Shown {
 };
 
 // Both 1-based.
+inline size_t shownIndex(int col, int row) {
+    const int index = (row - 1) * platform::screenColumns + (col - 1);
+    return static_cast<size_t>(index);
+}
 inline ShownCell& shownAt(Shown& shown, int col, int row) {
-    return shown.cells[static_cast<size_t>((row - 1) * platform::screenColumns + (col - 1))];
+    return shown.cells[shownIndex(col, row)];
 }
 inline const ShownCell& shownAt(const Shown& shown, int col, int row) {
-    return shown.cells[static_cast<size_t>((row - 1) * platform::screenColumns + (col - 1))];
+    return shown.cells[shownIndex(col, row)];
 }
 
 } // namespace terminal
