@@ -324,6 +324,8 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
     if (shown.needsClear)
         return finished(cleared(shown, wanted, c));
     Frame best = finished(Frame{{}, shown});
+    if (best.bytes.empty())
+        return best; // nothing changed
     // A scroll, then the rows; or the rows the scroll leaves alone first,
     // which may want the colours the pen has now.
     if (const std::optional<Band> band = findBand(shown, wanted.cells, c.erasesInColour))
