@@ -51,8 +51,10 @@ void printDocument() {
         static const uint8_t lineEnd[] = {'\n', '\r'};
         ok = platform::printerWrite(reinterpret_cast<const uint8_t*>(line), std::strlen(line)) &&
              platform::printerWrite(lineEnd, sizeof lineEnd);
-        if (platform::keyWaiting() && platform::readChar() == key::ctrlX)
+        if (platform::keyWaiting() && platform::readChar() == key::ctrlX) {
+            platform::printerStopJob();
             break;
+        }
     }
     if (ok)
         ok = sendByte('\f');

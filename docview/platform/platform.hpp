@@ -120,6 +120,10 @@ uint8_t printerInitialise();
 // Sends bytes unbuffered and untranslated; false when the device did not
 // take them all.
 bool printerWrite(const uint8_t* bytes, size_t count);
+// The user stopped the job after a line (Ctrl-X). A command's job is
+// aborted: its group is ended and the job has failed. A device or file takes
+// the rest of the job (the form feed) as usual.
+void printerStopJob();
 // Ends a print job (a spooling command gets the end of its input); false
 // when any part of the job failed.
 bool printerEndJob();

@@ -26,7 +26,7 @@ struct State {
     std::vector<uint8_t> printed;
     std::function<void()> printerHook;
     std::function<void()> waitHook;
-    int printerInits = 0, printerJobs = 0;
+    int printerInits = 0, printerJobs = 0, printerStops = 0;
     int bells = 0;
     long long elapsed = 0;
     int inputWaits = 0;
@@ -185,6 +185,10 @@ bool printerWrite(const uint8_t* bytes, size_t count) {
     return true;
 }
 
+void printerStopJob() {
+    ++state().printerStops;
+}
+
 bool printerEndJob() {
     State& s = state();
     ++s.printerJobs;
@@ -283,6 +287,10 @@ int printerInitialiseCalls() {
 
 int printerJobsEnded() {
     return state().printerJobs;
+}
+
+int printerJobsStopped() {
+    return state().printerStops;
 }
 
 uint8_t cellChar(int col, int row) {

@@ -59,6 +59,8 @@ void setPrinterFailsAfter(long bytes);
 std::vector<uint8_t>& printerBytes();
 int printerInitialiseCalls();
 int printerJobsEnded();
+// How often the user stopped a job with Ctrl-X.
+int printerJobsStopped();
 // Called on every printer write, before the bytes are taken, so that a test
 // can look at the screen while a job is under way.
 void onPrinterWrite(std::function<void()> hook);

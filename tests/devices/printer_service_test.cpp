@@ -190,6 +190,34 @@ TEST_F(PrinterServiceTest, CtrlXWhileACommandRunsAbortsTheJobAndEndsItsGroup) {
     EXPECT_TRUE(platform::printerEndJob());
 }
 
+// Ctrl-X read by the printing loop after a line: a command's job is aborted
+// at once, the form feed after it is refused, and the job has failed.
+TEST_F(PrinterServiceTest, StoppingACommandsJobEndsItsGroup) {
+    const fs::path pids = dir.path / "pids";
+    usePrinter("|echo $$ > '" + pids.string() + "'; sleep 1000 & echo $! >> '" + pids.string() +
+               "'; wait");
+    ASSERT_TRUE(print("\r"));
+    const std::vector<pid_t> group = pidsIn(pids, 2);
+    ASSERT_EQ(group.size(), 2u);
+    platform::printerStopJob();
+    EXPECT_FALSE(print("\f"));
+    EXPECT_FALSE(platform::printerEndJob());
+    for (pid_t pid : group)
+        EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
+}
+
+// Stopping a file's job leaves it to end as usual.
+TEST_F(PrinterServiceTest, StoppingAFilesJobKeepsTheRestOfIt) {
+    const fs::path file = dir.path / "out.prn";
+    usePrinter(file.string());
+    ASSERT_TRUE(print("\r"));
+    platform::printerStopJob();
+    EXPECT_TRUE(print("\f"));
+    EXPECT_TRUE(platform::printerEndJob());
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\r\f");
+}
+
 TEST_F(PrinterServiceTest, MissingDeviceIsNotReadyAndIsNotCreated) {
     const std::string device = "/dev/docview-no-such-printer";
     usePrinter(device);

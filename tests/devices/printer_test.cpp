@@ -94,6 +94,7 @@ TEST_F(PrinterTest, CtrlXStopsAfterTheLineDuringWhichItCame) {
     vp::pushChars({24});
     printDocument();
     EXPECT_EQ(vp::printerBytes(), jobBytes(1));
+    EXPECT_EQ(vp::printerJobsStopped(), 1);
     EXPECT_EQ(vp::printerJobsEnded(), 1);
     expectScreenUnchanged();
 }
@@ -109,6 +110,7 @@ TEST_F(PrinterTest, KeysStillWaitingAfterTheJobAreLeftForTheViewer) {
     vp::pushChars({'a', 'b', 'c', 'd', 'e', 'f'});
     printDocument();
     EXPECT_EQ(vp::printerBytes(), jobBytes(lines.size()));
+    EXPECT_EQ(vp::printerJobsStopped(), 0);
     EXPECT_EQ(vp::charsLeft(), 2u);
 }
 

@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Figures& f) {
 }
 
 // The shipped document's figures, as the README and the man pages may state them.
-constexpr Figures shipped = {236, 10567, 57, 79, 10325, 10797, 83};
+constexpr Figures shipped = {236, 10568, 57, 79, 10326, 10798, 83};
 
 Figures measure(const std::vector<std::string>& lines) {
     Figures figures{lines.size(), read32(0), 0, 0, 0, 0, 0};

@@ -183,6 +183,19 @@ TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
             ASSERT_EQ(v.run.cell(col, row).bg, 1) << "col " << col << " row " << row;
 }
 
+// Printing shows nothing until it ends, so the screen going quiet does not
+// mean the job is done: waits until the file holds this many form feeds.
+bool waitForJobs(const std::filesystem::path& printed, long jobs) {
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < limit) {
+        const std::string job = fileContents(printed);
+        if (std::count(job.begin(), job.end(), '\f') >= jobs)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
@@ -191,6 +204,7 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     const std::string before = v.run.screenText();
 
     v.press(e2e::keys::f2);
+    ASSERT_TRUE(waitForJobs(printed, 1));
     const std::string job = fileContents(printed);
     ASSERT_GE(job.size(), 2u);
     EXPECT_EQ(job.front(), '\r');
@@ -203,6 +217,7 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     EXPECT_EQ(v.run.screenText(), before);
 
     v.press(e2e::keys::f2); // a second job is appended
+    ASSERT_TRUE(waitForJobs(printed, 2));
     EXPECT_EQ(fileContents(printed), job + job);
 }
 
@@ -246,14 +261,31 @@ e2e::SessionOptions neverEndingPrinter(const std::string& prefix, const std::str
     return withPrinter(command);
 }
 
+std::vector<pid_t> pidsIn(const std::string& pids) {
+    std::ifstream in(pids);
+    std::vector<pid_t> found;
+    for (pid_t pid = 0; in >> pid;)
+        found.push_back(pid);
+    return found;
+}
+
 // Both processes the command wrote down have ended.
 void expectGroupEnded(const std::string& pids) {
-    std::ifstream in(pids);
-    int count = 0;
-    for (pid_t pid = 0; in >> pid; ++count)
+    const std::vector<pid_t> group = pidsIn(pids);
+    for (pid_t pid : group)
         EXPECT_TRUE(processEnded(pid)) << "pid " << pid;
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(group.size(), 2u);
 }
+
+// Kills what the command wrote down when a test ends, so that a failing
+// test leaves no process behind.
+struct GroupReaper {
+    ~GroupReaper() {
+        for (pid_t pid : pidsIn(pids))
+            kill(pid, SIGKILL);
+    }
+    std::string pids;
+};
 
 // A print command that takes the whole job (it fits in a pipe) but never
 // ends, also one that ignores the signals: Ctrl-X while docview waits for it
@@ -263,6 +295,7 @@ TEST(ViewerEndToEnd, CtrlXAbortsAPrintCommandThatNeverEnds) {
         SCOPED_TRACE(trap);
         ScratchDir out;
         const std::string pids = (out.path / "pids").string();
+        const GroupReaper reaper{pids};
         ViewerSession v(neverEndingPrinter(trap, pids));
         ASSERT_TRUE(v.started) << v.run.screenText();
         v.run.send(e2e::keys::f2);
@@ -284,6 +317,7 @@ TEST(ViewerEndToEnd, SignalsEndDocviewAndItsPrintCommandWhileItWaits) {
         SCOPED_TRACE(signalNumber);
         ScratchDir out;
         const std::string pids = (out.path / "pids").string();
+        const GroupReaper reaper{pids};
         ViewerSession v(neverEndingPrinter("trap '' INT QUIT TERM HUP; ", pids));
         ASSERT_TRUE(v.started) << v.run.screenText();
         v.run.send(e2e::keys::f2);

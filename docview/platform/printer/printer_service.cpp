@@ -226,6 +226,11 @@ bool printerWrite(const uint8_t* bytes, size_t count) {
     return !jobFailed;
 }
 
+void printerStopJob() {
+    if (jobPid >= 0)
+        abortCommand();
+}
+
 bool printerEndJob() {
     bool ok = !jobFailed;
     if (jobFd >= 0 && close(jobFd) != 0)
