@@ -26,6 +26,13 @@ std::string normalRun(const std::string& name, const std::string& plan = "") {
            "Program Normal Exit\n";
 }
 
+// The whole output of a run whose city cannot be opened.
+std::string openRefused(const std::string& name) {
+    std::string output = bannerText;
+    output += "TERVAN: couldn't open file " + name + ".\n";
+    return output;
+}
+
 class Tervan : public ::testing::Test {
   protected:
     ScratchDir dir;
@@ -119,7 +126,7 @@ TEST_F(Tervan, FileThatCannotBeOpenedIsNamedAsTyped) {
     for (const auto& c : cases) {
         const ProcessResult result = tervan(c.arguments);
         EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + c.name + ".\n");
+        EXPECT_EQ(result.output, openRefused(c.name));
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(readFile(cityPath), original);
@@ -134,7 +141,7 @@ TEST_F(Tervan, ReadOnlyFileIsNotOpened) {
     chmod(cityPath.c_str(), 0444);
     const ProcessResult result = runProcess(program, {cityPath, "/G"}, true);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + cityPath + ".\n");
+    EXPECT_EQ(result.output, openRefused(cityPath));
     EXPECT_EQ(readFile(cityPath), original);
 }
 
@@ -183,7 +190,7 @@ TEST_F(Tervan, OnlyARegularFileIsACityAndNothingElseIsRead) {
     for (const std::string& path : {fifoPath, std::string("/dev/null"), std::string("/dev/full")}) {
         const ProcessResult result = tervan({path, "/G"});
         EXPECT_EQ(result.status, 1) << path;
-        EXPECT_EQ(result.output, bannerText + "TERVAN: couldn't open file " + path + ".\n");
+        EXPECT_EQ(result.output, openRefused(path));
     }
     Bytes waiting(citySize + 1);
     EXPECT_EQ(read(fifo, waiting.data(), waiting.size()), static_cast<ssize_t>(citySize));
