@@ -1,5 +1,7 @@
 #include "terminal_check.hpp"
 
+#include "terminfo.hpp"
+
 #include <cstdlib>
 #include <curses.h>
 #include <term.h>
@@ -28,7 +30,7 @@ std::string whyUnusable() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
         return "unknown terminal type \"" + printable(type) + "\"";
-    if (tigetstr("cup") == nullptr) // a string capability: null when absent
+    if (terminfo::capability("cup").empty())
         return "the terminal type \"" + printable(type) + "\" cannot place the cursor";
     return {};
 }

@@ -1,6 +1,7 @@
 #include "terminfo.hpp"
 
 #include "cp437.hpp"
+#include "platform/platform.hpp"
 
 #include <algorithm>
 #include <curses.h>
@@ -9,7 +10,8 @@ namespace terminal::terminfo {
 
 namespace {
 
-constexpr int screenRows = 25, screenColumns = 80;
+using platform::screenColumns;
+using platform::screenRows;
 
 // [n] for n from 0 to last, the capability with n put in; index 0 stays
 // empty, as no move or line operation by 0 is ever sent.
@@ -28,10 +30,6 @@ std::vector<std::string> byPlace(const char* name, int last) {
     return strings;
 }
 
-std::string twoParameters(const char* format, int first, int second) {
-    return format == nullptr ? std::string() : std::string(tiparm(format, first, second));
-}
-
 } // namespace
 
 // Only names of string capabilities are asked for, so an absent one is null.
@@ -43,6 +41,11 @@ std::string capability(const char* name) {
 std::string capability(const char* name, int parameter) {
     const char* format = tigetstr(name);
     return format == nullptr ? std::string() : std::string(tiparm(format, parameter));
+}
+
+std::string capability(const char* name, int first, int second) {
+    const char* format = tigetstr(name);
+    return format == nullptr ? std::string() : std::string(tiparm(format, first, second));
 }
 
 Controls loadControls(int rows, int columns, bool utf8) {
@@ -67,12 +70,11 @@ Controls loadControls(int rows, int columns, bool utf8) {
     c.scrollForward = capability("ind");
     c.scrollReverse = capability("ri");
 
-    const char* cup = tigetstr("cup");
     c.moveTo.assign(screenRows + 1, std::vector<std::string>(screenColumns + 1));
     for (int row = 1; row <= screenRows; ++row)
         for (int col = 1; col <= screenColumns; ++col)
             c.moveTo[static_cast<size_t>(row)][static_cast<size_t>(col)] =
-                twoParameters(cup, row - 1, col - 1);
+                capability("cup", row - 1, col - 1);
     c.toColumn = byPlace("hpa", screenColumns);
     c.toRow = byPlace("vpa", screenRows);
     // Moves right reach one past the screen: a wider terminal leaves the
@@ -85,13 +87,12 @@ Controls loadControls(int rows, int columns, bool utf8) {
     c.insertLines = byCount("il", screenRows - 1);
     c.scrollForwardBy = byCount("indn", screenRows - 1);
     c.scrollReverseBy = byCount("rin", screenRows - 1);
-    const char* csr = tigetstr("csr");
     c.scrollRegion.assign(screenRows + 1, std::vector<std::string>(screenRows + 1));
     for (int top = 1; top <= screenRows; ++top)
         for (int bottom = top + 1; bottom <= screenRows; ++bottom)
             c.scrollRegion[static_cast<size_t>(top)][static_cast<size_t>(bottom)] =
-                twoParameters(csr, top - 1, bottom - 1);
-    c.wholeRegion = twoParameters(csr, 0, rows - 1);
+                capability("csr", top - 1, bottom - 1);
+    c.wholeRegion = capability("csr", 0, rows - 1);
 
     c.colours = std::max(tigetnum("colors"), 0);
     c.resetColours = capability("sgr0");
