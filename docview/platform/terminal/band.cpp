@@ -1,5 +1,7 @@
 #include "band.hpp"
 
+#include "platform/platform.hpp"
+
 #include <array>
 
 namespace terminal {
@@ -23,7 +25,7 @@ int rowDifference(const RowCells& from, const RowCells& to) {
 int nonBlanks(const uint8_t* cells, int row) {
     int count = 0;
     for (int col = 1; col <= columns; ++col)
-        if (cells[2 * ((row - 1) * columns + (col - 1))] != ' ')
+        if (cells[2 * platform::cellIndex(col, row)] != ' ')
             ++count;
     return count;
 }
@@ -39,7 +41,7 @@ std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool eras
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= columns; ++col) {
             const ShownCell& cell = shownAt(shown, col, row);
-            const uint8_t* wanted = cells + 2 * ((row - 1) * columns + (col - 1));
+            const uint8_t* wanted = cells + 2 * platform::cellIndex(col, row);
             shownRows[row][static_cast<size_t>(col - 1)] =
                 cell.known ? static_cast<uint32_t>(cell.glyph | cell.attribute << 8) : unknownCell;
             wantedRows[row][static_cast<size_t>(col - 1)] =

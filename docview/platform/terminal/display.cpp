@@ -120,7 +120,7 @@ bool showsNotice() {
 }
 
 void printKeptRows(const uint8_t* cells) {
-    auto at = [cells](int col, int row) { return cells + 2 * ((row - 1) * columns + (col - 1)); };
+    auto at = [cells](int col, int row) { return cells + 2 * platform::cellIndex(col, row); };
     auto lastNonBlank = [&](int row) {
         int col = columns;
         while (col > 0 && blank(at(col, row)[0]))

@@ -2,6 +2,7 @@
 
 #include "band.hpp"
 #include "colours.hpp"
+#include "platform/platform.hpp"
 
 #include <array>
 
@@ -16,7 +17,7 @@ constexpr int rows = platform::screenRows, columns = platform::screenColumns;
 constexpr uint8_t marginAttribute = 0x07;
 
 const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
-    return wanted.cells + 2 * ((row - 1) * columns + (col - 1));
+    return wanted.cells + 2 * platform::cellIndex(col, row);
 }
 
 bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {

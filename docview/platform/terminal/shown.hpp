@@ -24,8 +24,7 @@ struct Shown {
 
 // Both 1-based.
 inline size_t shownIndex(int col, int row) {
-    const int index = (row - 1) * platform::screenColumns + (col - 1);
-    return static_cast<size_t>(index);
+    return static_cast<size_t>(platform::cellIndex(col, row));
 }
 inline ShownCell& shownAt(Shown& shown, int col, int row) {
     return shown.cells[shownIndex(col, row)];
