@@ -149,14 +149,6 @@ int trailingBlanks(const Wanted& wanted, int row) {
     return col;
 }
 
-void eraseToEnd(Frame& frame, int col, int row, uint8_t attribute, const Controls& c) {
-    reach(frame, col, row, attribute, c);
-    setColour(frame, attribute, c);
-    frame.bytes += c.eraseToEnd;
-    for (int k = col; k <= columns; ++k)
-        shownAt(frame.shown, k, row) = {' ', attribute, true};
-}
-
 void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
     const int blanks = trailingBlanks(wanted, row);
     writeChanges(frame, wanted, row, 1, blanks - 1, c);
@@ -168,17 +160,31 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
         writeChanges(frame, wanted, row, first, columns, c);
         return;
     }
-    // The blanks erased or written, whichever is shorter; only an erase can
-    // blank a last cell that cannot be written.
-    Frame erased = frame;
-    eraseToEnd(erased, first, row, wantedAt(wanted, columns, row)[1], c);
-    if (!unwritable(columns, row, c) ||
-        showsWanted(shownAt(frame.shown, columns, row), wantedAt(wanted, columns, row))) {
-        writeChanges(frame, wanted, row, first, columns, c);
-        if (frame.bytes.size() <= erased.bytes.size())
-            return;
+    // The blanks written or erased, whichever is shorter; only an erase can
+    // blank a last cell that cannot be written. Writing leaves the cells
+    // before `first`, which a move there may write again, as they were.
+    const uint8_t blank = wantedAt(wanted, columns, row)[1];
+    const bool cornerLeft =
+        unwritable(columns, row, c) &&
+        !showsWanted(shownAt(frame.shown, columns, row), wantedAt(wanted, columns, row));
+    const size_t mark = frame.bytes.size();
+    const Pen before = frame.shown.pen;
+    writeChanges(frame, wanted, row, first, columns, c);
+    const std::string written = frame.bytes.substr(mark);
+    const Pen writtenPen = frame.shown.pen;
+    frame.bytes.resize(mark);
+    frame.shown.pen = before;
+    reach(frame, first, row, blank, c);
+    setColour(frame, blank, c);
+    frame.bytes += c.eraseToEnd;
+    if (!cornerLeft && written.size() <= frame.bytes.size() - mark) {
+        frame.bytes.resize(mark);
+        frame.bytes += written;
+        frame.shown.pen = writtenPen;
+        return;
     }
-    frame = std::move(erased);
+    for (int col = first; col <= columns; ++col)
+        shownAt(frame.shown, col, row) = {' ', blank, true};
 }
 
 void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
