@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -12,36 +13,73 @@
 
 namespace {
 
-std::vector<std::uint8_t> pixelsOf(const Picture& picture) {
+// The picture holds at most the terrains and their dimmed looks, so it is
+// written with a palette: a byte a pixel instead of three, which zlib
+// compresses several times faster.
+constexpr int paletteSize = 2 * terrainCount;
+
+std::uint8_t paletteIndex(const PictureCell& cell) {
+    return static_cast<std::uint8_t>(static_cast<int>(cell.terrain) +
+                                     (cell.dimmed ? terrainCount : 0));
+}
+
+std::vector<png_color> palette() {
+    std::vector<png_color> colours;
+    for (int index = 0; index < paletteSize; ++index) {
+        const PictureCell cell{static_cast<Terrain>(index % terrainCount), index >= terrainCount};
+        const Rgb colour = pixelColour(cell);
+        colours.push_back({colour.red, colour.green, colour.blue});
+    }
+    return colours;
+}
+
+// One row of pixels, two to a byte (the palette has fewer than 16 colours).
+std::vector<png_byte> rowOf(const Picture& picture, int row) {
     const int width = picture.columns * pngCellSize;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * picture.rows * pngCellSize) *
-                                     3);
-    std::size_t at = 0;
-    for (int y = 0; y < picture.rows * pngCellSize; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgb colour = pixelColour(picture.at(x / pngCellSize, y / pngCellSize));
-            pixels[at++] = colour.red;
-            pixels[at++] = colour.green;
-            pixels[at++] = colour.blue;
-        }
+    std::vector<png_byte> pixels(static_cast<std::size_t>((width + 1) / 2));
+    for (int x = 0; x < width; ++x) {
+        const int index = paletteIndex(picture.at(x / pngCellSize, row));
+        pixels[static_cast<std::size_t>(x / 2)] |=
+            static_cast<png_byte>(x % 2 ? index : index << 4);
     }
     return pixels;
 }
 
-// Encodes the PNG into file; libpng reports a failed fwrite as an error, and
-// errno then says why it failed.
+// Encodes the PNG into file. libpng reports errors by longjmp; a failed
+// fwrite is one, and errno then says why it failed.
 bool encode(const Picture& picture, std::FILE* file, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.columns * pngCellSize);
-    image.height = static_cast<png_uint_32>(picture.rows * pngCellSize);
-    image.format = PNG_FORMAT_RGB;
-    const std::vector<std::uint8_t> pixels = pixelsOf(picture);
-    errno = 0;
-    if (png_image_write_to_stdio(&image, file, 0, pixels.data(), 0, nullptr) == 0) {
-        error = errno != 0 ? std::strerror(errno) : image.message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        error = std::strerror(ENOMEM);
         return false;
     }
+    const std::vector<png_color> colours = palette();
+    std::vector<std::vector<png_byte>> rows;
+    for (int row = 0; row < picture.rows; ++row)
+        rows.push_back(rowOf(picture, row));
+    errno = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        error = std::strerror(errno != 0 ? errno : EIO);
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // The picture is large flat squares: the fastest deflate is nearly as
+    // small as the best, in a fraction of the time.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.columns * pngCellSize),
+                 static_cast<png_uint_32>(picture.rows * pngCellSize), 4, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, colours.data(), paletteSize);
+    png_write_info(png, info);
+    for (const std::vector<png_byte>& row : rows)
+        for (int repeat = 0; repeat < pngCellSize; ++repeat)
+            png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return true;
 }
 
