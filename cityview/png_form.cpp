@@ -112,9 +112,10 @@ bool writePng(const Picture& picture, const std::string& path, std::string& erro
         return false;
     }
     bool written = encode(picture, file, error);
-    // Only a picture that reached the disk whole replaces the old one.
-    if (written && (std::fflush(file) != 0 || fchmod(descriptor, newFileMode()) != 0 ||
-                    fsync(descriptor) != 0)) {
+    // Only a picture written whole replaces the old one. It is not synced to
+    // the disk first: it can be made again from the city at any time, and
+    // the wait for the disk would cost more than drawing it.
+    if (written && (std::fflush(file) != 0 || fchmod(descriptor, newFileMode()) != 0)) {
         error = std::strerror(errno);
         written = false;
     }
