@@ -45,10 +45,18 @@ std::vector<png_byte> rowOf(const Picture& picture, int row) {
     return pixels;
 }
 
+// libpng's own handlers print to standard error; cityview says what failed
+// in its own words.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {}
+
 // Encodes the PNG into file. libpng reports errors by longjmp; a failed
 // fwrite is one, and errno then says why it failed.
 bool encode(const Picture& picture, std::FILE* file, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
