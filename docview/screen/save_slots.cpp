@@ -24,14 +24,11 @@ constexpr uint8_t lowerHalfBlock = 0xDC;
 
 } // namespace
 
-void resetWindowModule() {
+void releaseSaveSlots() {
     for (SaveSlot& s : slots) {
         delete[] s.buffer;
         s = SaveSlot{};
     }
-    fillChar = lightShade;
-    inputFg = startInputFg;
-    inputBg = startInputBg;
 }
 
 void TextWindow::open(int16_t save) {

@@ -3,12 +3,27 @@
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
-TextWindow ScreenWindow(0, 0, platform::screenColumns, platform::screenRows, colour::black,
-                        colour::blue);
+namespace {
+
+// ScreenWindow as it is built before main runs.
+const TextWindow screenWindowAtStart(0, 0, platform::screenColumns, platform::screenRows,
+                                     colour::black, colour::blue);
+
+} // namespace
+
+TextWindow ScreenWindow = screenWindowAtStart;
 
 uint8_t fillChar = lightShade;
 int16_t inputFg = startInputFg;
 int16_t inputBg = startInputBg;
+
+void resetWindowModule() {
+    releaseSaveSlots();
+    ScreenWindow = screenWindowAtStart;
+    fillChar = lightShade;
+    inputFg = startInputFg;
+    inputBg = startInputBg;
+}
 
 TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg)
     : width(width), height(height) {

@@ -74,6 +74,9 @@ extern uint8_t fillChar; // default fill of writePadded; starts lightShade
 extern int16_t inputFg;  // line editor field colours
 extern int16_t inputBg;
 
-// Puts the module settings and the save slots back to their start values
-// (for tests).
+// Puts the module settings, ScreenWindow and the save slots back to their
+// start values (for tests).
 void resetWindowModule();
+
+// Frees every save slot (resetWindowModule's part in save_slots.cpp).
+void releaseSaveSlots();

@@ -15,16 +15,6 @@ namespace vp = virtualPlatform;
 
 namespace {
 
-void fillPattern() {
-    for (int16_t i = 0; i < platform::screenCells; ++i)
-        setCell(i, static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i * 3));
-}
-
-std::vector<uint8_t> snapshot() {
-    const uint8_t* cells = platform::screenBuffer();
-    return {cells, cells + 2 * platform::screenCells};
-}
-
 class MessageBoxTest : public VirtualScreenTest {};
 
 TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
@@ -46,8 +36,8 @@ TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
             EXPECT_EQ(vp::cellChar(col, 13), 0xDC) << col;
         }
         EXPECT_EQ(vp::cellChar(n.firstColumn - 1, 12),
-                  'A' + screenCell(n.firstColumn - 1, 12) % 26);
-        EXPECT_EQ(vp::cellChar(last + 1, 11), 'A' + screenCell(last + 1, 11) % 26);
+                  patternChar(screenCell(n.firstColumn - 1, 12)));
+        EXPECT_EQ(vp::cellChar(last + 1, 11), patternChar(screenCell(last + 1, 11)));
         EXPECT_EQ(vp::bells(), 1);
     }
 }

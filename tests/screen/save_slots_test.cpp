@@ -18,17 +18,6 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-// Every cell different, so that a misplaced restore shows.
-void fillPattern() {
-    for (int16_t i = 0; i < platform::screenCells; ++i)
-        setCell(i, static_cast<uint8_t>('!' + i % 90), static_cast<uint8_t>(i * 7));
-}
-
-std::vector<uint8_t> snapshot() {
-    const uint8_t* cells = platform::screenBuffer();
-    return {cells, cells + 2 * platform::screenCells};
-}
-
 class SaveSlotTest : public VirtualScreenTest {};
 
 TEST_F(SaveSlotTest, OpenSavesFramesClearsAndCloseRestores) {
