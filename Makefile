@@ -25,7 +25,7 @@ build: $(BUILD)/CMakeCache.txt
 
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target docview
-	./$(BUILD)/docview/viewer/docview
+	./$(BUILD)/docview/docview
 
 test: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

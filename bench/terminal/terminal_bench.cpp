@@ -67,13 +67,11 @@ void measure(const char* name, const std::string& path, std::vector<std::string>
 } // namespace
 
 int main() {
-#ifdef DOCVIEW_PATH
     // The title screen reads keys through a filter: 'z' is read and ignored;
     // Down moves the menu bar.
     measure("docview (title screen)", DOCVIEW_PATH, {}, "", "z", e2e::keys::down);
     // In the viewer on the first page, Up changes nothing and Down scrolls.
     measure("docview (viewer)", DOCVIEW_PATH, {}, e2e::keys::enter, e2e::keys::up, e2e::keys::down);
-#endif
     // The probe echoes every key, so it has no key to ignore.
     measure("probe (key read)", PROBE_PATH, {}, "", "", "x");
     measure("probe (input poll)", PROBE_PATH, {"poll"}, "", "", "x");
