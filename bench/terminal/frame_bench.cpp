@@ -52,7 +52,7 @@ void composeFrames(benchmark::State& state, int16_t step) {
             terminal::composeFrame(shown, {screens[next].data(), 1, 1, false}, controls);
         bytes += frame.bytes.size();
         ++frames;
-        shown = std::move(frame.shown);
+        shown = frame.shown;
         next = (next + 1) % screens.size();
     }
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
