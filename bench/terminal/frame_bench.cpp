@@ -4,6 +4,7 @@
 
 #include "described_terminal.hpp"
 #include "frame.hpp"
+#include "viewer_setup.hpp"
 
 #include "document/document.hpp"
 #include "platform/platform.hpp"
@@ -22,14 +23,7 @@ using Screen = std::array<uint8_t, platform::screenCells * 2>;
 
 // The viewer's screen with each of these lines at the top of the pane.
 std::vector<Screen> viewerScreens(int16_t step) {
-    virtualPlatform::reset();
-    resetWindowModule();
-    static bool windowsMade = false;
-    if (!windowsMade) {
-        createWindows();
-        windowsMade = true;
-    }
-    openDocument();
+    setUpViewer();
     std::vector<Screen> screens;
     for (int16_t top = 0; top + pageRows - 1 <= lastLine; top = static_cast<int16_t>(top + step)) {
         drawPage(top);

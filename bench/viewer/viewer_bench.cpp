@@ -1,6 +1,8 @@
 // The viewer's drawing and search on the virtual platform: a whole page, a
 // one-line scroll, and a search that walks every page of the document.
 
+#include "viewer_setup.hpp"
+
 #include "document/document.hpp"
 #include "input/keys.hpp"
 #include "platform/virtual_platform.hpp"
@@ -14,14 +16,7 @@
 namespace {
 
 void startViewer() {
-    virtualPlatform::reset();
-    resetWindowModule();
-    static bool windowsMade = false;
-    if (!windowsMade) {
-        createWindows();
-        windowsMade = true;
-    }
-    openDocument();
+    setUpViewer();
     topLine = 0;
     drawPage(topLine);
 }
