@@ -2,6 +2,7 @@
 
 #include "document/document.hpp"
 #include "platform/platform.hpp"
+#include "platform/system/follow_links.hpp"
 #include "platform/system/write_all.hpp"
 #include "screen/fatal.hpp"
 #include "screen/text_window.hpp"
@@ -15,14 +16,10 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
 const char exportName[] = "ASCII.DOX";
-
-// As many links as the system itself follows in a path.
-constexpr int linksFollowed = 40;
 
 // A regular file is written to a temporary file beside it and renamed onto
 // it only once every byte is on the disk, so that a failed export never
@@ -35,39 +32,12 @@ struct PendingExport {
     bool direct = false;
 };
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Follows ASCII.DOX through its symbolic links to what they name, which may
-// not exist yet; false for a loop of links or one that cannot be read.
-bool followLinks(std::string& path) {
-    path = exportName;
-    for (int followed = 0;; ++followed) {
-        struct stat entry;
-        if (lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
-            return true;
-        if (followed == linksFollowed)
-            return false;
-        std::string target(static_cast<size_t>(entry.st_size) + 1, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<size_t>(length) >= target.size())
-            return false;
-        target.resize(static_cast<size_t>(length));
-        if (target.front() != '/') // relative to the link's own folder
-            target.insert(0, folderOf(path) + '/');
-        path = std::move(target);
-    }
-}
-
 // Replacing a file must be refused where truncating it would be: a
 // directory, or a file we may not write (a read-only one). The new file gets
 // the old one's permissions, or those of a new file.
 bool createExport(PendingExport& pending) {
-    if (!followLinks(pending.path))
+    pending.path = exportName;
+    if (!io::followLinks(pending.path))
         return false;
     mode_t mode = 0;
     struct stat existing;

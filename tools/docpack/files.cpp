@@ -1,5 +1,6 @@
 #include "files.hpp"
 
+#include "platform/system/follow_links.hpp"
 #include "platform/system/write_all.hpp"
 #include "visible_text.hpp"
 
@@ -8,11 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <system_error>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 void complain(const std::string& message) {
     static_cast<void>(std::fprintf(stderr, "docpack: %s\n", visibleText(message).c_str()));
@@ -55,22 +52,12 @@ std::optional<InputFile> readInput(const std::string& path, std::size_t limit) {
 }
 
 std::optional<std::string> followLinks(const std::string& path) {
-    // As many links as the kernel follows before it gives up with ELOOP.
-    constexpr int mostLinks = 40;
-    fs::path at = path;
-    for (int links = 0;; ++links) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(at, error))) {
-            return at.string(); // a missing file or another fault shows when it is written
-        }
-        const fs::path target = fs::read_symlink(at, error);
-        if (error || links == mostLinks) {
-            complain("cannot write " + path + ": " +
-                     (error ? error.message() : std::strerror(ELOOP)));
-            return std::nullopt;
-        }
-        at = at.parent_path() / target; // a relative target starts in the link's folder
+    std::string target = path;
+    if (!io::followLinks(target)) {
+        complain("cannot write " + path + ": " + std::strerror(errno));
+        return std::nullopt;
     }
+    return target;
 }
 
 bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
