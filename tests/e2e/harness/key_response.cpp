@@ -12,7 +12,10 @@ KeyResponse respond(PtySession& run, std::string_view key, Milliseconds quiet, M
     auto last = sent;
     size_t seen = before;
     // Short reads, so that the time of the last byte is known to within one.
-    while (Clock::now() - (seen == before ? sent : last) < (seen == before ? limit : quiet)) {
+    for (;;) {
+        const bool begun = seen != before;
+        if (Clock::now() - (begun ? last : sent) >= (begun ? quiet : limit))
+            break;
         run.waitQuiet(1ms, 1ms);
         if (run.output().size() != seen) {
             seen = run.output().size();
