@@ -44,10 +44,6 @@ std::string workCopy(int16_t line) {
     return copy;
 }
 
-int16_t lastRowOf(int16_t first) {
-    return static_cast<int16_t>(first + pageRows - 1);
-}
-
 } // namespace
 
 void resetSearch() {
@@ -120,7 +116,7 @@ bool askSearchText() {
 }
 
 bool pageHasMatch(int16_t first) {
-    for (int16_t i = first; i <= lastRowOf(first); ++i)
+    for (int16_t i = first; i <= lastLineOfPage(first); ++i)
         if (workCopy(i).find(searchPattern) != std::string::npos)
             return true;
     return false;
@@ -130,7 +126,7 @@ void markMatches(int16_t first) {
     const size_t length = std::strlen(searchPattern);
     if (length == 0)
         return; // an empty pattern would match everywhere without advancing
-    for (int16_t i = first; i <= lastRowOf(first); ++i) {
+    for (int16_t i = first; i <= lastLineOfPage(first); ++i) {
         const std::string line = workCopy(i);
         const auto row = static_cast<int16_t>(i - first + 1);
         for (size_t m = line.find(searchPattern); m != std::string::npos;
@@ -161,7 +157,7 @@ void runSearch() {
             return;
         }
         page = nextPageStart(page);
-        if (lastRowOf(page) >= lastLine)
+        if (lastLineOfPage(page) >= lastLine)
             lastPageSeen = true;
     }
 }

@@ -30,14 +30,14 @@ bool notAtTop() {
 }
 
 bool notAtBottom() {
-    return topLine + pageRows - 1 < lastLine;
+    return lastLineOfPage(topLine) < lastLine;
 }
 
 double readPercent() {
     // A one-line document would divide 0 by 0: it is read whole.
     if (lastLine == 0)
         return 100.0;
-    return static_cast<float>(topLine + pageRows - 1) * 100.0f / static_cast<float>(lastLine);
+    return static_cast<float>(lastLineOfPage(topLine)) * 100.0f / static_cast<float>(lastLine);
 }
 
 // The keys of pagers stand for the status bar's keys, for terminals that
@@ -95,7 +95,7 @@ void scrollLineDown() {
     ++topLine;
     // Scrolling happens only with a full pane, so the whole pane moves.
     platform::moveBlock(1, paneTop + 1, paneWidth, platform::screenRows, 1, paneTop);
-    drawLine(static_cast<int16_t>(topLine + pageRows - 1), pageRows);
+    drawLine(lastLineOfPage(topLine), pageRows);
 }
 
 void scrollLineUp() {
@@ -104,10 +104,18 @@ void scrollLineUp() {
     drawLine(topLine, 1);
 }
 
+int16_t lastLineOfPage(int16_t first) {
+    return static_cast<int16_t>(first + pageRows - 1);
+}
+
+int16_t lastPageStart() {
+    return static_cast<int16_t>(lastLine - pageRows + 1);
+}
+
 int16_t nextPageStart(int16_t first) {
     if (first + 2 * pageRows - 1 < lastLine)
         return static_cast<int16_t>(first + pageRows);
-    return static_cast<int16_t>(lastLine - pageRows + 1);
+    return lastPageStart();
 }
 
 void pageDown() {
@@ -160,7 +168,7 @@ void runViewer() {
             break;
         case key::end:
             if (notAtBottom())
-                jumpTo(static_cast<int16_t>(lastLine - pageRows + 1));
+                jumpTo(lastPageStart());
             break;
         case key::down:
             if (notAtBottom())

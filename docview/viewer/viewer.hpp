@@ -13,6 +13,10 @@ void showReadPercent(double value);
 void scrollLineDown();
 void scrollLineUp();
 void pageDown();
+// The last line of the page from line first.
+int16_t lastLineOfPage(int16_t first);
+// The first line of the last full page.
+int16_t lastPageStart();
 // The first line of the page after the one from first, or of the last full
 // page when no whole page follows.
 int16_t nextPageStart(int16_t first);
