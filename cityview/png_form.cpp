@@ -25,6 +25,7 @@ std::uint8_t paletteIndex(const PictureCell& cell) {
 
 std::vector<png_color> palette() {
     std::vector<png_color> colours;
+    colours.reserve(paletteSize);
     for (int index = 0; index < paletteSize; ++index) {
         const PictureCell cell{static_cast<Terrain>(index % terrainCount), index >= terrainCount};
         const Rgb colour = pixelColour(cell);
@@ -65,6 +66,7 @@ bool encode(const Picture& picture, std::FILE* file, std::string& error) {
     }
     const std::vector<png_color> colours = palette();
     std::vector<std::vector<png_byte>> rows;
+    rows.reserve(static_cast<std::size_t>(picture.rows));
     for (int row = 0; row < picture.rows; ++row)
         rows.push_back(rowOf(picture, row));
     errno = 0;
