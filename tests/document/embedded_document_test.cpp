@@ -4,6 +4,7 @@
 // says so and gives the new ones.
 #include "document/document.hpp"
 #include "document/document_store.hpp"
+#include "shipped_document.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,55 +17,12 @@
 
 namespace {
 
-uint32_t read32(std::size_t at) {
-    return docStore[at] | docStore[at + 1] << 8 | docStore[at + 2] << 16 |
-           static_cast<uint32_t>(docStore[at + 3]) << 24;
-}
-
-struct Figures {
-    std::size_t lines;
-    std::size_t indexOffset;
-    std::size_t emptyLines;
-    std::size_t longest;
-    std::size_t textBytes;
-    std::size_t exportBytes; // the size of ASCII.DOX: each line ends in CR LF
-    std::size_t byteValues;  // distinct
-    bool operator==(const Figures&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Figures& f) {
-    return out << f.lines << " lines, index at " << f.indexOffset << ", " << f.emptyLines
-               << " empty, longest " << f.longest << ", " << f.textBytes << " text bytes, "
-               << f.exportBytes << " bytes exported, " << f.byteValues << " distinct bytes";
-}
-
-// The shipped document's figures, as the README and the man pages may state them.
-constexpr Figures shipped = {236, 10568, 57, 79, 10326, 10798, 83};
-
-Figures measure(const std::vector<std::string>& lines) {
-    Figures figures{lines.size(), read32(0), 0, 0, 0, 0, 0};
-    std::set<unsigned char> byteValues;
-    for (const std::string& line : lines) {
-        figures.emptyLines += line.empty();
-        figures.longest = std::max(figures.longest, line.size());
-        figures.textBytes += line.size();
-        byteValues.insert(line.begin(), line.end());
-    }
-    figures.exportBytes = figures.textBytes + 2 * lines.size();
-    figures.byteValues = byteValues.size();
-    return figures;
-}
-
 class EmbeddedDocument : public ::testing::Test {
   protected:
     void SetUp() override {
-        useDocumentStore(docStore);
-        openDocument();
-        for (int16_t i = 0; i <= lastLine; ++i) {
-            lines.emplace_back(documentLine(i));
-        }
-        const Figures figures = measure(lines);
-        ASSERT_EQ(figures, shipped)
+        lines = embeddedLines();
+        const DocumentFigures figures = measureDocument(lines);
+        ASSERT_EQ(figures, shippedFigures)
             << "the shipped document changed: its figures are " << figures
             << "; update them here and wherever the README or a man page states them";
     }
@@ -77,22 +35,23 @@ std::string frameEdge(char left, char right) {
 }
 
 TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
-    EXPECT_EQ(lastLine, shipped.lines - 1);
+    EXPECT_EQ(lastLine, shippedFigures.lines - 1);
     EXPECT_EQ(pageRows, 22);
 
     // Each index entry lies just past the previous line's zero, and the line
     // area ends where the index begins.
     uint32_t expected = 6;
     for (int16_t i = 0; i < lineCount; ++i) {
-        const uint32_t entry = read32(shipped.indexOffset + 4 * i);
+        const uint32_t entry = storeWordAt(shippedFigures.indexOffset + 4 * i);
         ASSERT_EQ(entry, expected) << "line " << i;
         EXPECT_EQ(documentLine(i), reinterpret_cast<const char*>(docStore) + entry);
         expected += static_cast<uint32_t>(lines[i].size()) + 1;
     }
-    EXPECT_EQ(expected, shipped.indexOffset);
+    EXPECT_EQ(expected, shippedFigures.indexOffset);
 
     // Past the blob, the store is as docpack leaves an empty one.
-    for (std::size_t at = shipped.indexOffset + 4 * shipped.lines; at < 210000; ++at) {
+    for (std::size_t at = shippedFigures.indexOffset + 4 * shippedFigures.lines; at < 210000;
+         ++at) {
         const uint8_t slabStart = at % 30000 == 0 ? static_cast<uint8_t>('1' + at / 30000) : 0;
         ASSERT_EQ(docStore[at], slabStart) << "offset " << at;
     }

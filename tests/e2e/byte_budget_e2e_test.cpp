@@ -1,10 +1,12 @@
 // What docview writes to the terminal for each move, held to budgets: the
 // bytes of a frame are fixed by the terminal description and the document,
 // so a change that makes the output heavier fails here. The budgets are for
-// the shipped document at 80 x 25; a new document may need them measured
-// again (make bench prints docview next to less).
+// the shipped document at 80 x 25. With another document built in they
+// are skipped, saying so: measure them again (make bench prints docview
+// next to less) and set them here.
 #include "key_response.hpp"
 #include "pty_session.hpp"
+#include "shipped_document.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +34,11 @@ std::ostream& operator<<(std::ostream& out, const TerminalBudget& terminal) {
 class ByteBudget : public testing::TestWithParam<TerminalBudget> {
   protected:
     void SetUp() override {
+        const DocumentFigures figures = measureDocument(embeddedLines());
+        if (figures != shippedFigures)
+            GTEST_SKIP() << "the budgets are for the shipped document, and this build holds "
+                            "another ("
+                         << figures << "): measure them again with make bench";
         SessionOptions options;
         options.environment = {{"TERM", GetParam().term}};
         run = std::make_unique<PtySession>(DOCVIEW_PATH, options);
