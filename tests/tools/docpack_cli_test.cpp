@@ -345,6 +345,31 @@ TEST_F(DocpackCli, FollowsALinkedOutputToItsTarget) {
         << "no temporary file is left in either folder";
 }
 
+// A link another user planted in a sticky folder open to all is not
+// followed; the folder owner's own links are.
+TEST_F(DocpackCli, RefusesALinkPlantedInAStickyFolder) {
+    writeText(folder / "doc.txt", "new\n");
+    writeText(folder / "victim", "old");
+    fs::create_directory(folder / "shared");
+    fs::permissions(folder / "shared", static_cast<fs::perms>(01777));
+    fs::create_symlink("../victim", folder / "shared" / "planted");
+    const uid_t nobody = 65534;
+    if (lchown((folder / "shared" / "planted").c_str(), nobody, nobody) != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+
+    const Outcome refused = docpack({"doc.txt", "-o", "shared/planted"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("cannot write shared/planted: Permission denied"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(readText(folder / "victim"), "old");
+
+    ASSERT_EQ(lchown((folder / "shared" / "planted").c_str(), getuid(), getgid()), 0);
+    EXPECT_EQ(docpack({"doc.txt", "-o", "shared/planted"}).status, 0);
+    EXPECT_EQ(readText(folder / "victim"), storeText("new\n"));
+}
+
 TEST_F(DocpackCli, RefusesAHugeDocumentWithoutReadingItAll) {
     // One byte past the longest text that can fit is refused by its size
     // alone; an endless input ends there too. A text of exactly that size is

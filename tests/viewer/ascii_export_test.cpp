@@ -231,6 +231,35 @@ TEST_F(AsciiExportTest, SymbolicLinkIsFollowedToItsTarget) {
     expectCompletionScreen();
 }
 
+// In a sticky folder open to all, a link that another user planted is not
+// followed (its target stays as it was); the folder owner's links are.
+TEST_F(AsciiExportTest, LinkPlantedInAStickyFolderIsRefused) {
+    const std::vector<uint8_t> store = buildStore({"a"});
+    useDocumentStore(store.data());
+    std::filesystem::create_directory("shared");
+    chmod("shared", 01777);
+    writeFile("victim.txt", "old");
+    std::filesystem::create_symlink("../victim.txt", "shared/link");
+    std::filesystem::create_symlink("shared/link", "ASCII.DOX");
+    const uid_t nobody = 65534;
+    if (lchown("shared/link", nobody, nobody) != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    openDocument();
+    vp::pushText(" ");
+
+    expectProcessEnd([] { exportAscii(); }, 255);
+
+    expectOnlyMessage("ERROR: ASCII.DOX could not be created!");
+    EXPECT_EQ(readFile("victim.txt"), "old");
+
+    ASSERT_EQ(lchown("shared/link", getuid(), getgid()), 0);
+    openDocument();
+    vp::reset();
+    vp::pushText(" ");
+    exportAscii();
+    EXPECT_EQ(readFile("victim.txt"), "a\r\n");
+}
+
 TEST_F(AsciiExportTest, WriteThatTakesNothingIsTheWriteError) {
     const ChildRun run = runInChild(
         [] {

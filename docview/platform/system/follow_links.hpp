@@ -8,8 +8,9 @@ namespace io {
 
 // Follows path through its symbolic links, as the system would (at most 40;
 // a relative target starts in its link's folder), to what they name, which
-// may not exist yet. False, with errno set, for a loop of links (ELOOP) or a
-// link that cannot be read; path is then left where it got to.
+// may not exist yet. False, with errno set, for a loop of links (ELOOP), a
+// link that cannot be read, or one that someone else planted in a sticky
+// folder open to all (EACCES); path is then left where it got to.
 bool followLinks(std::string& path);
 
 } // namespace io
