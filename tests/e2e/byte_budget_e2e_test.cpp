@@ -98,6 +98,39 @@ TEST_P(ByteBudget, EverySearchPage) {
     EXPECT_GT(pages, 5);
 }
 
+TEST_P(ByteBudget, AKeyThatChangesNothingWritesNothing) {
+    const std::pair<const char*, std::string_view> atTheTop[] = {
+        {"Up", keys::up}, {"PgUp", keys::pageUp}, {"Home", keys::home}, {"x", "x"}};
+    for (const auto& [name, key] : atTheTop)
+        EXPECT_EQ(respond(*run, key, 20ms, 300ms).bytes, 0U) << name << " at the top";
+}
+
+// Keys that arrive together are answered with one frame, of the screen
+// after the last of them: the screen that pressing them one by one from the
+// top ends on.
+TEST_P(ByteBudget, KeysTypedTogetherCostOneFrame) {
+    struct Batch {
+        std::string_view key;
+        int times;
+    };
+    for (const Batch batch : {Batch{keys::pageDown, 5}, Batch{keys::down, 20}}) {
+        std::string together;
+        for (int i = 0; i < batch.times; ++i)
+            together += batch.key;
+        const std::string top = run->screenText();
+        const size_t bytes = respond(*run, together, 50ms).bytes;
+        EXPECT_LE(bytes, budget(pageBudget)) << batch.times << " x " << batch.key.substr(1);
+        const std::string endedTogether = run->screenText();
+        EXPECT_NE(endedTogether, top);
+        respond(*run, keys::home, 20ms, 500ms);
+        EXPECT_EQ(run->screenText(), top);
+        for (int i = 0; i < batch.times; ++i)
+            respond(*run, batch.key, 20ms, 500ms);
+        EXPECT_EQ(run->screenText(), endedTogether) << batch.times << " x " << batch.key.substr(1);
+        respond(*run, keys::home, 20ms, 500ms);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, ByteBudget,
                          testing::Values(TerminalBudget{"xterm-256color", 100},
                                          TerminalBudget{"linux", 120},

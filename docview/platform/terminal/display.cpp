@@ -6,6 +6,7 @@
 #include "platform/system/write_all.hpp"
 #include "terminfo.hpp"
 
+#include <array>
 #include <cstring>
 #include <langinfo.h>
 #include <string>
@@ -29,6 +30,22 @@ Controls controls;
 Shown shown;
 bool noticeShown = false;
 bool terminalWriteFailed = false;
+
+// What the last frame was composed for: a show with nothing changed since
+// costs a compare instead of a compose.
+struct Composed {
+    std::array<uint8_t, platform::screenCells * 2> cells{};
+    int cursorCol = 0, cursorRow = 0; // 0 while the cursor is hidden
+    bool cursorVisible = false;
+};
+Composed composed;
+
+bool sameAsComposed(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
+    return !shown.needsClear && composed.cursorVisible == cursorVisible &&
+           composed.cursorCol == (cursorVisible ? cursorCol : 0) &&
+           composed.cursorRow == (cursorVisible ? cursorRow : 0) &&
+           std::memcmp(composed.cells.data(), cells, composed.cells.size()) == 0;
+}
 
 bool blank(uint8_t byte) {
     return byte == ' ' || byte == 0 || byte == 0xFF;
@@ -84,10 +101,16 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
             drawNotice();
         return;
     }
+    if (!noticeShown && sameAsComposed(cells, cursorCol, cursorRow, cursorVisible))
+        return;
     Frame frame = composeFrame(shown, {cells, cursorCol, cursorRow, cursorVisible}, controls);
     writeTerminal(frame.bytes);
     shown = frame.shown;
     noticeShown = false;
+    std::memcpy(composed.cells.data(), cells, composed.cells.size());
+    composed.cursorCol = cursorVisible ? cursorCol : 0;
+    composed.cursorRow = cursorVisible ? cursorRow : 0;
+    composed.cursorVisible = cursorVisible;
 }
 
 void resized() {

@@ -3,8 +3,9 @@
 // library.
 //
 // Every wait (key read, key test, wait for input, timed wait, the end)
-// first shows the cell buffer; waiting blocks in poll on the terminal and
-// on the signals' self-pipe, so it costs no CPU.
+// first shows the cell buffer, except that a key read, key test or wait for
+// input shows nothing while more input is already waiting; waiting blocks
+// in poll on the terminal and on the signals' self-pipe, so it costs no CPU.
 #include "display.hpp"
 #include "input_decoder.hpp"
 #include "mouse.hpp"
@@ -122,6 +123,23 @@ void handleSignals() {
 }
 
 // ---- Input -----------------------------------------------------------------
+
+// Whether more input is already there: keys decoded and not yet read, or
+// bytes the terminal holds for us.
+bool inputPending() {
+    if (!session().input.chars.empty())
+        return true;
+    pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
+    return poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN) != 0;
+}
+
+// While more keys are waiting, the screens in between are not painted: a
+// batch of keys costs one frame, and a held key on a slow line leaves no
+// queue of frames behind (what curses calls typeahead).
+void showUnlessInputPending() {
+    if (!inputPending())
+        show();
+}
 
 void readTerminal() {
     Session& s = session();
@@ -262,26 +280,28 @@ void waitMilliseconds(int milliseconds) {
 // ---- Keyboard --------------------------------------------------------------
 
 int readChar() {
-    show();
     std::deque<int>& chars = session().input.chars;
-    while (chars.empty())
+    while (chars.empty()) {
+        showUnlessInputPending();
         takeInput(-1);
+    }
     const int c = chars.front();
     chars.pop_front();
     return c;
 }
 
 bool keyWaiting() {
-    show();
     takeInput(0);
+    showUnlessInputPending();
     return !session().input.chars.empty();
 }
 
 void waitForInput() {
-    show();
     const terminal::DecodedInput& input = session().input;
-    while (input.chars.empty() && input.verticalMotion == 0)
+    while (input.chars.empty() && input.verticalMotion == 0) {
+        showUnlessInputPending();
         takeInput(-1);
+    }
 }
 
 bool waitForDescriptorOrKey(int fd, short events) {
