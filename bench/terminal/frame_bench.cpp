@@ -10,7 +10,6 @@
 #include "platform/platform.hpp"
 #include "platform/virtual_platform.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/program.hpp"
 #include "viewer/viewer.hpp"
 
 #include <array>
@@ -24,9 +23,10 @@ using Screen = std::array<uint8_t, platform::screenCells * 2>;
 // The viewer's screen with each of these lines at the top of the pane.
 std::vector<Screen> viewerScreens(int16_t step) {
     setUpViewer();
+    ViewerState viewer;
     std::vector<Screen> screens;
-    for (int16_t top = 0; top + pageRows - 1 <= lastLine; top = static_cast<int16_t>(top + step)) {
-        drawPage(top);
+    for (int16_t top = 0; lastLineOfPage(top) <= lastLine; top = static_cast<int16_t>(top + step)) {
+        drawPage(viewer.windows.pane, top);
         Screen screen{};
         std::copy_n(platform::screenBuffer(), screen.size(), screen.begin());
         screens.push_back(screen);
@@ -57,7 +57,7 @@ void composeLineScroll(benchmark::State& state) {
 }
 
 void composeNewPage(benchmark::State& state) {
-    composeFrames(state, pageRows);
+    composeFrames(state, pageRows());
 }
 
 } // namespace

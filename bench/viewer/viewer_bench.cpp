@@ -7,38 +7,39 @@
 #include "input/keys.hpp"
 #include "platform/virtual_platform.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/program.hpp"
-#include "viewer/search.hpp"
 #include "viewer/viewer.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void startViewer() {
+// The viewer's state with its first page drawn.
+ViewerState startViewer() {
     setUpViewer();
-    topLine = 0;
-    drawPage(topLine);
+    ViewerState viewer;
+    drawPage(viewer.windows.pane, viewer.topLine);
+    return viewer;
 }
 
 void drawWholePage(benchmark::State& state) {
-    startViewer();
+    ViewerState viewer = startViewer();
     for (auto _ : state) {
-        drawPage(0);
+        drawPage(viewer.windows.pane, 0);
         benchmark::ClobberMemory();
     }
 }
 
 void scrollOneLine(benchmark::State& state) {
-    startViewer();
+    ViewerState viewer = startViewer();
     for (auto _ : state) {
-        if (topLine + pageRows - 1 == lastLine) {
+        if (lastLineOfPage(viewer.topLine) == lastLine) {
             state.PauseTiming();
-            topLine = 0;
-            drawPage(topLine);
+            viewer.topLine = 0;
+            drawPage(viewer.windows.pane, viewer.topLine);
             state.ResumeTiming();
         }
-        scrollLineDown();
+        ++viewer.topLine;
+        scrollPageDown(viewer.windows.pane, viewer.topLine);
         benchmark::ClobberMemory();
     }
 }
@@ -46,16 +47,15 @@ void scrollOneLine(benchmark::State& state) {
 // A text found nowhere: the search looks at every page, then shows its end
 // notice (the virtual clock makes the notice's wait free).
 void searchWholeDocument(benchmark::State& state) {
-    startViewer();
-    resetSearch();
+    ViewerState viewer = startViewer();
+    SearchState search;
     for (auto _ : state) {
         state.PauseTiming();
-        topLine = 0;
         virtualPlatform::pushText("xyzzy");
         virtualPlatform::pushKeyCode(key::enter); // the text
         virtualPlatform::pushKeyCode(key::enter); // the case question
         state.ResumeTiming();
-        runSearch();
+        viewer.topLine = runSearch(search, viewer.windows, 0);
         if (virtualPlatform::charsLeft() != 0 || virtualPlatform::elapsedMilliseconds() == 0) {
             state.SkipWithError("the search did not run to its end notice");
             break;

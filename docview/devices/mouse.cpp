@@ -2,8 +2,6 @@
 
 #include "platform/platform.hpp"
 
-int16_t mouseActive = 0;
-
 int16_t mousePresent() {
     // The presence test has no side effects; only a driver that is there is reset.
     if (!platform::mouseDriverInstalled())
@@ -20,8 +18,8 @@ void mouseSensitivity(int16_t speed, int16_t threshold) {
     platform::mouseSetSensitivity(speed, speed, threshold);
 }
 
-KeyCode readInput() {
-    if (mouseActive == 1) {
+KeyCode readInput(bool mouseActive) {
+    if (mouseActive) {
         // The mouse is asked before the keyboard on every turn; a turn that
         // finds neither sleeps until new input arrives.
         for (;;) {

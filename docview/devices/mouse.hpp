@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-extern int16_t mouseActive; // set by the viewer when a mouse is found
-
 // Motion directions of mouseMotion.
 constexpr int16_t motionNone = 0;
 constexpr int16_t motionUp = 3;
@@ -16,5 +14,6 @@ int16_t mousePresent(); // 1 when a driver is installed and its reset finds a mo
 void mouseMotion(int16_t& direction);
 void mouseSensitivity(int16_t speed, int16_t threshold);
 
-// The next KeyCode for the viewer: mouse motion as Up or Down, or any key.
-KeyCode readInput();
+// The next KeyCode for the viewer: mouse motion as Up or Down (while the
+// viewer has found a mouse), or any key.
+KeyCode readInput(bool mouseActive);

@@ -1,11 +1,9 @@
 #include "document/document.hpp"
 
 #include "document/document_store.hpp"
-#include "document/layout.hpp"
 
 int16_t lineCount = 0;
 int16_t lastLine = -1;
-int16_t pageRows = 0;
 
 namespace {
 
@@ -28,7 +26,6 @@ void openDocument() {
     indexStart = low16(blobStart + indexOffsetField);
     lineCount = static_cast<int16_t>(low16(blobStart + lineCountField));
     lastLine = static_cast<int16_t>(lineCount - 1);
-    pageRows = lineCount < paneRows ? lineCount : paneRows;
 }
 
 const char* documentLine(int16_t i) {

@@ -6,9 +6,8 @@
 
 extern int16_t lineCount;
 extern int16_t lastLine; // lineCount - 1
-extern int16_t pageRows; // lineCount, at most paneRows (22)
 
-// Reads the store's header and sets the three counts.
+// Reads the store's header and sets the two counts.
 void openDocument();
 
 // Line i (0..lastLine) as a zero-terminated text, read in place.

@@ -24,7 +24,7 @@ void colourBar(int16_t col, int16_t row, int16_t fg, int16_t bg, int16_t count) 
         setCellAttr(static_cast<int16_t>(start + k), attr);
 }
 
-void runStartMenu() {
+void runStartMenu(ViewerState& viewer, SearchState& search) {
     int16_t selected = 0;
     int16_t highlighted = 0;
 
@@ -50,7 +50,7 @@ void runStartMenu() {
     }
 
     if (selected == 0)
-        runViewer();
+        runViewer(viewer, search);
     else
         exportAscii();
 }

@@ -1,23 +1,20 @@
 // The viewer loop: the document in the text pane under the status bar.
 #pragma once
 
+#include "viewer/page.hpp"
+#include "viewer/search.hpp"
+#include "viewer/windows.hpp"
+
 #include <cstdint>
 
-extern int16_t topLine; // document line in the pane's first row
+// What the viewer keeps while the program runs.
+struct ViewerState {
+    ViewerWindows windows = viewerWindows(paneRows());
+    int16_t topLine = 0; // document line in the pane's first row
+    bool mouseActive = false;
+};
+
 extern const char statusText[];
 
-void runViewer();
-// The page from line first in the pane, the viewer's and the search's alike.
-void drawPage(int16_t first);
-void showReadPercent(double value);
-void scrollLineDown();
-void scrollLineUp();
-void pageDown();
-// The last line of the page from line first.
-int16_t lastLineOfPage(int16_t first);
-// The first line of the last full page.
-int16_t lastPageStart();
-// The first line of the page after the one from first, or of the last full
-// page when no whole page follows.
-int16_t nextPageStart(int16_t first);
-void pageUp();
+void runViewer(ViewerState& viewer, SearchState& search);
+void showReadPercent(TextWindow& statusBar, double value);

@@ -6,13 +6,7 @@ namespace vp = virtualPlatform;
 
 namespace {
 
-class MouseTest : public VirtualScreenTest {
-  protected:
-    void SetUp() override {
-        VirtualScreenTest::SetUp();
-        mouseActive = 0;
-    }
-};
+using MouseTest = VirtualScreenTest;
 
 TEST_F(MouseTest, PresenceAsksTheDriverOnlyWhenOneIsInstalled) {
     EXPECT_EQ(mousePresent(), 0);
@@ -40,10 +34,9 @@ TEST_F(MouseTest, OneReadingOfTheCountGivesOneUpOrDown) {
         int16_t count;
         KeyCode expected;
     } cases[] = {{1, key::down}, {-1, key::up}, {200, key::down}, {-32768, key::up}};
-    mouseActive = 1;
     for (const auto& c : cases) {
         vp::pushMouse(c.count);
-        EXPECT_EQ(readInput(), c.expected) << c.count;
+        EXPECT_EQ(readInput(true), c.expected) << c.count;
     }
     int16_t direction = -1;
     mouseMotion(direction);
@@ -51,22 +44,20 @@ TEST_F(MouseTest, OneReadingOfTheCountGivesOneUpOrDown) {
 }
 
 TEST_F(MouseTest, TurnsWithoutInputWaitInsteadOfSpinning) {
-    mouseActive = 1;
     vp::pushMouse(0); // horizontal motion alone
     vp::pushMouse(0);
     vp::pushMouse(-3);
-    EXPECT_EQ(readInput(), key::up);
+    EXPECT_EQ(readInput(true), key::up);
     EXPECT_EQ(vp::waitsForInput(), 2);
-    EXPECT_THROW(readInput(), vp::ScriptEnded);
+    EXPECT_THROW(readInput(true), vp::ScriptEnded);
 }
 
 TEST_F(MouseTest, MouseIsAskedBeforeAWaitingKey) {
-    mouseActive = 1;
     vp::pushText("x");
     vp::pushMouse(-1);
     vp::pushMouse(0);
-    EXPECT_EQ(readInput(), key::up);
-    EXPECT_EQ(readInput(), 'x');
+    EXPECT_EQ(readInput(true), key::up);
+    EXPECT_EQ(readInput(true), 'x');
 }
 
 TEST_F(MouseTest, EveryKeyIsReturnedWithOrWithoutMouse) {
@@ -74,11 +65,10 @@ TEST_F(MouseTest, EveryKeyIsReturnedWithOrWithoutMouse) {
         int keyCode;
         KeyCode expected;
     } cases[] = {{key::f2, 160}, {key::esc, 27}, {'a', 'a'}, {168, 168} /* F10 */};
-    for (int16_t active : {0, 1}) {
-        mouseActive = active;
+    for (bool active : {false, true}) {
         for (const auto& c : cases) {
             vp::pushKeyCode(c.keyCode);
-            EXPECT_EQ(readInput(), c.expected) << "mouseActive " << active;
+            EXPECT_EQ(readInput(active), c.expected) << "mouseActive " << active;
         }
     }
 }
@@ -88,8 +78,8 @@ TEST_F(MouseTest, WithoutMouseActiveTheDriverIsNeverCalled) {
     vp::pushMouse(5);
     vp::pushKeyCode(key::down);
     vp::pushText("q");
-    EXPECT_EQ(readInput(), key::down);
-    EXPECT_EQ(readInput(), 'q');
+    EXPECT_EQ(readInput(false), key::down);
+    EXPECT_EQ(readInput(false), 'q');
     EXPECT_EQ(vp::mouseCalls(), 0);
 }
 

@@ -21,10 +21,8 @@ TEST(Document, CountsFollowTheLineCount) {
     struct Case {
         int lines;
         int16_t lastLine;
-        int16_t pageRows;
     };
-    for (const Case& c : {Case{0, -1, 0}, Case{1, 0, 1}, Case{21, 20, 21}, Case{22, 21, 22},
-                          Case{23, 22, 22}, Case{236, 235, 22}}) {
+    for (const Case& c : {Case{0, -1}, Case{1, 0}, Case{22, 21}, Case{236, 235}}) {
         SCOPED_TRACE(c.lines);
         const std::vector<std::string> lines = numberedLines(c.lines);
         const std::vector<uint8_t> blob = buildStore(lines);
@@ -32,7 +30,6 @@ TEST(Document, CountsFollowTheLineCount) {
         openDocument();
         EXPECT_EQ(lineCount, c.lines);
         EXPECT_EQ(lastLine, c.lastLine);
-        EXPECT_EQ(pageRows, c.pageRows);
         for (int16_t i = 0; i <= lastLine; ++i) {
             EXPECT_EQ(documentLine(i), lines[i]);
         }

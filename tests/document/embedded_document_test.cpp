@@ -36,7 +36,6 @@ std::string frameEdge(char left, char right) {
 
 TEST_F(EmbeddedDocument, StoreKeepsItsLayout) {
     EXPECT_EQ(lastLine, shippedFigures.lines - 1);
-    EXPECT_EQ(pageRows, 22);
 
     // Each index entry lies just past the previous line's zero, and the line
     // area ends where the index begins.

@@ -21,15 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-// The run allocates the two long-lived windows; a test that runs it again
-// frees them first.
-inline void freeWindows() {
-    delete textPane;
-    delete statusBar;
-    textPane = nullptr;
-    statusBar = nullptr;
-}
-
 // Each test runs in a fresh, empty current directory, since the export writes
 // ASCII.DOX there.
 class ScratchDirTest : public VirtualScreenTest {
@@ -40,7 +31,6 @@ class ScratchDirTest : public VirtualScreenTest {
         std::filesystem::current_path(dir);
     }
     void TearDown() override {
-        freeWindows();
         std::filesystem::current_path(previous);
         chmod(dir.c_str(), 0700); // a test may have taken the rights away
     }

@@ -18,7 +18,6 @@ namespace {
 class ProgramTest : public ScratchDirTest {
   protected:
     void TearDown() override {
-        mouseActive = 0;
         useDocumentStore(docStore);
         ScratchDirTest::TearDown();
     }
@@ -95,7 +94,6 @@ TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vp::reset();
-        freeWindows();
         std::filesystem::remove("ASCII.DOX");
         pushKeys(c.keys);
 
@@ -162,8 +160,6 @@ TEST_F(ProgramTest, MouseSensitivityIsSetLastOnlyWithADriver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vp::reset();
-        freeWindows();
-        mouseActive = 0;
         vp::setMouseDriver(true, c.resetStatus);
         pushKeys(c.keys);
 

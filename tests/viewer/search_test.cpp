@@ -46,7 +46,7 @@ void enterSearch(const std::string& text) {
 }
 
 TEST_F(ViewerTest, FirstDialogShowsEmptyFieldAndCaseOff) {
-    EXPECT_THROW(askSearchText(), vp::ScriptEnded);
+    EXPECT_THROW(askSearchText(search), vp::ScriptEnded);
     EXPECT_EQ(vp::rowText(10, 21, 60), std::string(40, '\xDF'));
     EXPECT_EQ(vp::rowText(16, 21, 60), std::string(40, '\xDC'));
     EXPECT_EQ(vp::rowText(11, 21, 60), "    Enter text string to search for:    ");
@@ -63,8 +63,8 @@ TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
     useLines({"a ship", "no match"});
     // Case on at the question, Esc on the shown page, then a new search.
     runViewerOn({key::f1, 's', 'h', 'i', 'p', key::enter, 'y', key::enter, key::esc, key::f1});
-    EXPECT_EQ(caseSensitive, 1);
-    EXPECT_STREQ(searchPattern, "ship");
+    EXPECT_TRUE(search.caseSensitive);
+    EXPECT_STREQ(search.pattern, "ship");
     expectField("ship");
     expectToggle(true);
 }
@@ -78,12 +78,12 @@ TEST_F(ViewerTest, EscInTheFieldRestoresTheScreen) {
 
     vp::pushText("abc");
     vp::pushChars({key::esc});
-    runSearch();
-    EXPECT_EQ(topLine, 22);
+    searchFromTop();
+    EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::screenText(), before);
     for (int row = 1; row <= 25; ++row)
         EXPECT_EQ(rowAttrs(row), attrs[row - 1]) << "row " << row;
-    EXPECT_STREQ(searchText, "");
+    EXPECT_STREQ(search.text, "");
 }
 
 TEST_F(ViewerTest, TextWithoutVisibleCharacterIsRefusedSilently) {
@@ -91,10 +91,10 @@ TEST_F(ViewerTest, TextWithoutVisibleCharacterIsRefusedSilently) {
         SCOPED_TRACE("\"" + text + "\"");
         vp::pushText(text);
         vp::pushChars({key::enter, key::esc}); // Esc back in the field
-        EXPECT_FALSE(askSearchText());
+        EXPECT_FALSE(askSearchText(search));
         EXPECT_EQ(vp::charsLeft(), 0u);
         EXPECT_EQ(vp::bells(), 0);
-        EXPECT_STREQ(searchText, text.c_str());
+        EXPECT_STREQ(search.text, text.c_str());
     }
 }
 
@@ -102,15 +102,15 @@ TEST_F(ViewerTest, NavigationKeyAsFirstKeyKeepsTheLastText) {
     // No text yet: back to the field, where Esc leaves.
     vp::pushKeyCode(key::f1);
     vp::pushChars({key::esc});
-    EXPECT_FALSE(askSearchText());
+    EXPECT_FALSE(askSearchText(search));
     EXPECT_EQ(vp::charsLeft(), 0u);
 
-    std::strcpy(searchText, "ship");
+    std::strcpy(search.text, "ship");
     for (int first : {int{key::f1}, int{key::down}, int{key::pgUp}, 164 /* F6 */}) {
         vp::pushKeyCode(first);
         vp::pushChars({key::enter});
-        EXPECT_TRUE(askSearchText()) << first;
-        EXPECT_STREQ(searchPattern, "SHIP");
+        EXPECT_TRUE(askSearchText(search)) << first;
+        EXPECT_STREQ(search.pattern, "SHIP");
     }
 }
 
@@ -118,21 +118,21 @@ TEST_F(ViewerTest, CaseQuestionFlipsOnEveryCharacter) {
     const struct {
         std::vector<int> chars;
         bool accepted;
-        int16_t sensitive;
+        bool sensitive;
     } cases[] = {
-        {{'y', key::enter}, true, 1},          {{'y', 'y', key::enter}, true, 0},
-        {{'n', key::enter}, true, 1},   // any key flips, whatever its letter
-        {{0, 72, key::enter}, true, 0}, // an extended key flips twice
-        {{'y', key::esc, key::esc}, false, 1},
+        {{'y', key::enter}, true, true},          {{'y', 'y', key::enter}, true, false},
+        {{'n', key::enter}, true, true},    // any key flips, whatever its letter
+        {{0, 72, key::enter}, true, false}, // an extended key flips twice
+        {{'y', key::esc, key::esc}, false, true},
     };
     for (const auto& c : cases) {
-        resetSearch();
+        search = SearchState{};
         vp::pushText("ship");
         vp::pushChars({key::enter});
         for (int ch : c.chars)
             vp::pushChars({ch});
-        EXPECT_EQ(askSearchText(), c.accepted);
-        EXPECT_EQ(caseSensitive, c.sensitive);
+        EXPECT_EQ(askSearchText(search), c.accepted);
+        EXPECT_EQ(search.caseSensitive, c.sensitive);
         EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden);
         EXPECT_EQ(vp::charsLeft(), 0u);
     }
@@ -141,7 +141,7 @@ TEST_F(ViewerTest, CaseQuestionFlipsOnEveryCharacter) {
 TEST_F(ViewerTest, ToggleIsRedrawnAfterEachKey) {
     vp::pushText("ship");
     vp::pushChars({key::enter, 'y'});
-    EXPECT_THROW(askSearchText(), vp::ScriptEnded);
+    EXPECT_THROW(askSearchText(search), vp::ScriptEnded);
     expectToggle(true);
     EXPECT_EQ(vp::cursorShape(), platform::CursorShape::normal);
     EXPECT_EQ(vp::cursorCol(), 43);
@@ -152,22 +152,24 @@ TEST_F(ViewerTest, MatchesAreMarkedByCaseAndNeverOverlap) {
     useLines({"ship", "SHIP", "Ship", "a ship", "shIp and ship", "AAAA", "AAA"});
     const struct {
         const char* text;
-        int16_t sensitive;
+        bool sensitive;
         std::vector<std::set<int>> marks; // pane rows 1 to 7
     } cases[] = {
-        {"ship", 0, {span(1, 4), span(1, 4), span(1, 4), span(3, 6), {1, 2, 3, 4, 10, 11, 12, 13}}},
-        {"ship", 1, {span(1, 4), {}, {}, span(3, 6), span(10, 13)}},
-        {" ship", 0, {{}, {}, {}, span(2, 6), span(9, 13)}},
-        {"aa", 0, {{}, {}, {}, {}, {}, span(1, 4), span(1, 2)}},
+        {"ship",
+         false,
+         {span(1, 4), span(1, 4), span(1, 4), span(3, 6), {1, 2, 3, 4, 10, 11, 12, 13}}},
+        {"ship", true, {span(1, 4), {}, {}, span(3, 6), span(10, 13)}},
+        {" ship", false, {{}, {}, {}, span(2, 6), span(9, 13)}},
+        {"aa", false, {{}, {}, {}, {}, {}, span(1, 4), span(1, 2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" case " << c.sensitive);
-        resetSearch(); // an empty field to type into
-        caseSensitive = c.sensitive;
+        search = SearchState{}; // an empty field to type into
+        search.caseSensitive = c.sensitive;
         enterSearch(c.text);
         vp::pushKeyCode(key::esc);
-        runSearch();
-        EXPECT_EQ(topLine, 0);
+        searchFromTop();
+        EXPECT_EQ(viewer.topLine, 0);
         for (int row = 1; row <= 7; ++row)
             expectMarks(3 + row, row <= static_cast<int>(c.marks.size()) ? c.marks[row - 1]
                                                                          : std::set<int>{});
@@ -189,36 +191,36 @@ TEST_F(ViewerTest, SearchWalksForwardOverPagesWithMatches) {
     for (int spaces = 0; spaces <= 4; ++spaces) {
         SCOPED_TRACE(testing::Message() << spaces << " x Space");
         vp::reset();
-        resetSearch();
-        topLine = 0;
-        drawPage(0);
+        search = SearchState{};
+        viewer.topLine = 0;
+        drawPage(viewer.windows.pane, 0);
         enterSearch("needle");
         for (int i = 0; i < spaces; ++i)
             vp::pushChars({' '});
         if (spaces < 4) {
-            EXPECT_THROW(runSearch(), vp::ScriptEnded);
+            EXPECT_THROW(searchFromTop(), vp::ScriptEnded);
             EXPECT_EQ(vp::rowText(4), padded(documentLine(shown[spaces])));
             EXPECT_EQ(vp::elapsedMilliseconds(), 0);
         } else {
-            runSearch();
+            searchFromTop();
             EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
             EXPECT_EQ(vp::bells(), 1);
             EXPECT_EQ(vp::rowText(4), padded(documentLine(214))); // the last page shown
         }
-        EXPECT_EQ(topLine, 0);
+        EXPECT_EQ(viewer.topLine, 0);
     }
 }
 
 TEST_F(ViewerTest, EscOnAShownPageStopsThereAndOtherInputIsIgnored) {
     useLines(needlesAt({200}));
-    mouseActive = 1;
+    viewer.mouseActive = true;
     vp::pushMouse(7);
     enterSearch("needle");
     vp::pushChars({'x', key::enter});
     vp::pushKeyCode(key::f2);
     vp::pushKeyCode(key::esc);
-    runSearch();
-    EXPECT_EQ(topLine, 198);
+    searchFromTop();
+    EXPECT_EQ(viewer.topLine, 198);
     EXPECT_EQ(vp::mouseCalls(), 0);
     EXPECT_EQ(vp::printerJobsEnded(), 0);
     expectMarks(3 + 3, span(3, 8));
@@ -226,18 +228,18 @@ TEST_F(ViewerTest, EscOnAShownPageStopsThereAndOtherInputIsIgnored) {
 
 TEST_F(ViewerTest, SearchFromTheLastPageLooksAtItTwice) {
     useLines(needlesAt({230}));
-    topLine = 214;
+    viewer.topLine = 214;
     enterSearch("needle");
     vp::pushChars({' '});
-    EXPECT_THROW(runSearch(), vp::ScriptEnded); // waiting on the second showing
+    EXPECT_THROW(searchFromTop(), vp::ScriptEnded); // waiting on the second showing
     EXPECT_EQ(vp::rowText(4), padded(documentLine(214)));
 
-    resetSearch();
+    search = SearchState{};
     enterSearch("needle");
     vp::pushChars({' ', ' '});
-    runSearch();
+    searchFromTop();
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
-    EXPECT_EQ(topLine, 214);
+    EXPECT_EQ(viewer.topLine, 214);
 }
 
 TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
@@ -252,11 +254,11 @@ TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
         row14.push_back(vp::rowText(14));
         EXPECT_EQ(rowAttrs(12, 31, 48), std::vector<uint8_t>(18, 0x70));
     });
-    runSearch();
+    searchFromTop();
     vp::onWait(nullptr);
     EXPECT_EQ(notice, std::vector<std::string>{"  End of Search!  "});
     EXPECT_EQ(row14, std::vector<std::string>{row14Before});
-    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::screenText().substr(3 * 81), paneBefore);
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     EXPECT_EQ(vp::bells(), 1);
@@ -276,7 +278,7 @@ TEST_F(ViewerTest, ViewerTakesTheFoundPageWithoutMarks) {
     enterSearch("needle");
     vp::pushKeyCode(key::esc);
     runViewerOn({});
-    EXPECT_EQ(topLine, 88);
+    EXPECT_EQ(viewer.topLine, 88);
     expectPage(88);
     EXPECT_EQ(vp::rowText(2, 1, 6), " Quit ");
     EXPECT_EQ(percent(), " 46");

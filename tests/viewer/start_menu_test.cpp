@@ -4,6 +4,7 @@
 #include "platform/virtual_platform.hpp"
 #include "screen/screen.hpp"
 #include "viewer/start_menu.hpp"
+#include "viewer/viewer.hpp"
 
 #include <cstring>
 
@@ -15,7 +16,9 @@ namespace {
 void runMenuOn(const std::vector<KeyCode>& keys) {
     for (KeyCode k : keys)
         vp::pushKeyCode(k);
-    EXPECT_THROW(runStartMenu(), vp::ScriptEnded);
+    ViewerState viewer;
+    SearchState search;
+    EXPECT_THROW(runStartMenu(viewer, search), vp::ScriptEnded);
 }
 
 std::vector<uint8_t> barAttrs(int row) {
@@ -48,7 +51,6 @@ class StartMenuTest : public ScratchDirTest {
   protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        createWindows();
         openDocument();
     }
 };

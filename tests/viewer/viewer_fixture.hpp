@@ -1,6 +1,5 @@
-// Fixture of the viewer and search tests: the viewer's windows, its module
-// state at its start values, a document of the tests' own, and readers of
-// the pane and the status bar.
+// Fixture of the viewer and search tests: a fresh viewer and search state,
+// a document of the tests' own, and readers of the pane and the status bar.
 #pragma once
 
 #include "devices/mouse.hpp"
@@ -9,8 +8,6 @@
 #include "flow_support.hpp"
 #include "platform/virtual_platform.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/program.hpp"
-#include "viewer/search.hpp"
 #include "viewer/viewer.hpp"
 
 #include <initializer_list>
@@ -34,7 +31,7 @@ inline std::string percent() {
 
 // The pane shows the page from line first, yellow on blue.
 inline void expectPage(int16_t first) {
-    for (int16_t r = 0; r < pageRows; ++r) {
+    for (int16_t r = 0; r < pageRows(); ++r) {
         SCOPED_TRACE(testing::Message() << "page " << first << ", row " << r + 1);
         ASSERT_EQ(virtualPlatform::rowText(4 + r), padded(documentLine(first + r)));
         ASSERT_EQ(rowAttrs(4 + r), std::vector<uint8_t>(80, 0x1E));
@@ -55,16 +52,10 @@ class ViewerTest : public VirtualScreenTest {
   protected:
     void SetUp() override {
         VirtualScreenTest::SetUp();
-        // The test's own records, so that no test leaks a pair of windows.
-        textPane = &pane;
-        statusBar = &bar;
         // 236 lines: eleven pages, the last full one from line 214, the first
         // at 9 % read. The tests' own lines, so that they hold whatever
         // document the program ships; a test may take another with useLines.
         useLines(numberedLines(236));
-        topLine = 0;
-        mouseActive = 0;
-        resetSearch();
     }
     // The test's store goes with it; later tests find the program's own.
     void TearDown() override { useDocumentStore(docStore); }
@@ -81,13 +72,16 @@ class ViewerTest : public VirtualScreenTest {
     }
 
     // Runs the viewer on these key codes until the script runs dry.
-    static void runViewerOn(std::initializer_list<int> keys) {
+    void runViewerOn(std::initializer_list<int> keys) {
         for (int k : keys)
             virtualPlatform::pushKeyCode(k);
-        EXPECT_THROW(runViewer(), virtualPlatform::ScriptEnded);
+        EXPECT_THROW(runViewer(viewer, search), virtualPlatform::ScriptEnded);
     }
 
-    TextWindow pane = textPaneWindow();
-    TextWindow bar = statusBarWindow();
+    // A search from the page shown, as the viewer starts it.
+    void searchFromTop() { viewer.topLine = runSearch(search, viewer.windows, viewer.topLine); }
+
+    ViewerState viewer;
+    SearchState search;
     std::vector<uint8_t> store;
 };

@@ -26,7 +26,7 @@ void expectNormalStatus(const std::string& readPercent) {
 
 TEST_F(ViewerTest, EntryShowsStatusBarFirstPageAndPercentage) {
     ASSERT_EQ(lastLine, 235);
-    ASSERT_EQ(pageRows, 22);
+    ASSERT_EQ(pageRows(), 22);
     runViewerOn({});
     EXPECT_EQ(vp::rowText(1), std::string(80, '\xDF'));
     EXPECT_EQ(rowAttrs(1), std::vector<uint8_t>(80, 0x7F));
@@ -50,7 +50,7 @@ TEST_F(ViewerTest, PageDownStopsAtTheLastFullPage) {
         for (int i = 0; i < stop.presses; ++i)
             vp::pushKeyCode(key::pgDn);
         runViewerOn({});
-        EXPECT_EQ(topLine, stop.top);
+        EXPECT_EQ(viewer.topLine, stop.top);
         EXPECT_EQ(percent(), stop.percent);
         expectPage(stop.top);
     }
@@ -65,25 +65,25 @@ TEST_F(ViewerTest, PageUpStopsAtLineZero) {
         for (int i = 0; i < presses; ++i)
             vp::pushKeyCode(key::pgUp);
         runViewerOn({});
-        EXPECT_EQ(topLine, top);
+        EXPECT_EQ(viewer.topLine, top);
         expectPage(top);
     }
 }
 
 TEST_F(ViewerTest, EndAndHomeJumpToEitherEnd) {
     runViewerOn({key::pgDn, key::down, key::end});
-    EXPECT_EQ(topLine, 214);
+    EXPECT_EQ(viewer.topLine, 214);
     EXPECT_EQ(percent(), "100");
     expectPage(214);
     runViewerOn({key::end, key::home});
-    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(percent(), "  9");
     expectPage(0);
 }
 
 TEST_F(ViewerTest, KeysThatWouldLeaveTheDocumentDoNothing) {
     runViewerOn({key::home, key::up, key::pgUp});
-    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(percent(), "  9");
     expectPage(0);
 
@@ -91,37 +91,36 @@ TEST_F(ViewerTest, KeysThatWouldLeaveTheDocumentDoNothing) {
     vp::pushMouse(0); // nothing on the first turn: End is read
     vp::pushMouse(3); // downward, at the bottom
     runViewerOn({key::end, key::down, key::pgDn});
-    EXPECT_EQ(topLine, 214);
+    EXPECT_EQ(viewer.topLine, 214);
     EXPECT_EQ(percent(), "100");
     expectPage(214);
 }
 
 TEST_F(ViewerTest, DownAndUpScrollOneLine) {
     runViewerOn({key::down});
-    EXPECT_EQ(topLine, 1);
+    EXPECT_EQ(viewer.topLine, 1);
     EXPECT_EQ(percent(), "  9");
     expectPage(1);
     EXPECT_EQ(vp::rowText(25), padded(documentLine(22)));
 
     runViewerOn({key::end, key::up});
-    EXPECT_EQ(topLine, 213);
+    EXPECT_EQ(viewer.topLine, 213);
     EXPECT_EQ(percent(), "100"); // 99.57
     expectPage(213);
     runViewerOn({key::end, key::up, key::down});
-    EXPECT_EQ(topLine, 214);
+    EXPECT_EQ(viewer.topLine, 214);
 }
 
 // A one-line scroll moves the cells of the pane: a mark in the pane moves
 // with them, where a redraw would remove it.
 TEST_F(ViewerTest, OneLineScrollMovesThePaneCells) {
-    drawPage(0);
+    drawPage(viewer.windows.pane, 0);
     vp::pushKeyCode(key::down);
     ScreenWindow.recolour(10, 10, 4, 3);
-    topLine = 0;
-    scrollLineDown();
+    scrollPageDown(viewer.windows.pane, 1);
     EXPECT_EQ(vp::cellAttr(10, 9), 0x4E);
     EXPECT_EQ(vp::cellAttr(10, 10), 0x1E);
-    scrollLineUp();
+    scrollPageUp(viewer.windows.pane, 0);
     EXPECT_EQ(vp::cellAttr(10, 10), 0x4E);
     EXPECT_EQ(vp::rowText(4), padded(documentLine(0)));
     EXPECT_EQ(vp::rowText(25), padded(documentLine(21)));
@@ -130,7 +129,7 @@ TEST_F(ViewerTest, OneLineScrollMovesThePaneCells) {
 TEST_F(ViewerTest, OtherKeysDoNothing) {
     runViewerOn({key::pgDn, 'a', 'Z', key::enter, key::left, key::right, key::del, 161, 168, 24,
                  key::backspace});
-    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(percent(), " 18");
     expectPage(22);
     EXPECT_EQ(vp::bells(), 0);
@@ -139,8 +138,8 @@ TEST_F(ViewerTest, OtherKeysDoNothing) {
 TEST_F(ViewerTest, EscLeavesTheLoopWhereItStands) {
     vp::pushKeyCode(key::pgDn);
     vp::pushKeyCode(key::esc);
-    runViewer();
-    EXPECT_EQ(topLine, 22);
+    runViewer(viewer, search);
+    EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::charsLeft(), 0u);
 }
 
@@ -151,25 +150,25 @@ TEST_F(ViewerTest, MouseScrollsLineByLineOnceFound) {
     vp::pushMouse(2);
     vp::pushMouse(-1);
     vp::pushMouse(1);
-    EXPECT_THROW(runViewer(), vp::ScriptEnded);
-    EXPECT_EQ(mouseActive, 1);
+    EXPECT_THROW(runViewer(viewer, search), vp::ScriptEnded);
+    EXPECT_EQ(viewer.mouseActive, true);
     ASSERT_EQ(vp::sensitivityCalls().size(), 1u);
     EXPECT_EQ(vp::sensitivityCalls()[0].vertical, 15);
     EXPECT_EQ(vp::sensitivityCalls()[0].threshold, 15);
-    EXPECT_EQ(topLine, 2);
+    EXPECT_EQ(viewer.topLine, 2);
     expectPage(2);
 }
 
 TEST_F(ViewerTest, WithoutMouseDriverTheViewerNeverCallsIt) {
     vp::pushMouse(5);
     runViewerOn({key::down, key::pgDn});
-    EXPECT_EQ(mouseActive, 0);
+    EXPECT_EQ(viewer.mouseActive, false);
     EXPECT_EQ(vp::mouseCalls(), 0);
-    EXPECT_EQ(topLine, 23);
+    EXPECT_EQ(viewer.topLine, 23);
 
     vp::setMouseDriver(true, 0); // a driver, but no mouse
     runViewerOn({key::down});
-    EXPECT_EQ(mouseActive, 0);
+    EXPECT_EQ(viewer.mouseActive, false);
     EXPECT_EQ(vp::mouseCalls(), 1);
     EXPECT_TRUE(vp::sensitivityCalls().empty());
 }
@@ -185,7 +184,7 @@ TEST_F(ViewerTest, PrintingReturnsToTheUnchangedPage) {
     runViewerOn({key::f2});
     EXPECT_EQ(vp::printerJobsEnded(), 1);
     EXPECT_GT(vp::printerBytes().size(), 236u * 2);
-    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::screenText(), before);
     for (int row = 1; row <= 25; ++row)
         EXPECT_EQ(rowAttrs(row), attrs[row - 1]) << "row " << row;
@@ -193,7 +192,7 @@ TEST_F(ViewerTest, PrintingReturnsToTheUnchangedPage) {
 
 TEST_F(ViewerTest, SearchLeftAtItsDialogReturnsToTheSamePage) {
     runViewerOn({key::pgDn, key::f1, key::esc});
-    EXPECT_EQ(topLine, 22);
+    EXPECT_EQ(viewer.topLine, 22);
     expectNormalStatus(" 18");
     expectPage(22);
 }
@@ -211,7 +210,7 @@ TEST_F(ViewerTest, ShortDocumentsFitAndDoNotMove) {
         for (int row = 4; row <= 25; ++row)
             ScreenWindow.writeColoured(std::string(80, '#').c_str(), 1, row, 15, 4);
         runViewerOn({key::pgDn, key::down, key::end, key::up, key::pgUp, key::home});
-        EXPECT_EQ(topLine, 0);
+        EXPECT_EQ(viewer.topLine, 0);
         EXPECT_EQ(percent(), "100");
         for (int row = 4; row <= 25; ++row) {
             const size_t line = static_cast<size_t>(row - 4);
@@ -227,7 +226,7 @@ TEST_F(ViewerTest, PercentageIsRoundedIntoThreeColumns) {
         const char* shown;
     } cases[] = {{8.936, "  9"}, {0.4, "  0"}, {99.57, "100"}, {100.0, "100"}};
     for (const auto& c : cases) {
-        showReadPercent(c.value);
+        showReadPercent(viewer.windows.statusBar, c.value);
         EXPECT_EQ(percent(), c.shown);
         EXPECT_EQ(rowAttrs(2, 77, 79), std::vector<uint8_t>(3, 0x70));
     }
@@ -238,13 +237,13 @@ TEST_F(ViewerTest, PercentageIsRoundedIntoThreeColumns) {
 // Each pager key does what the status bar's key does: the same page, the
 // same status line; q leaves as Esc does, and / opens the search.
 TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
-    const auto screenAfter = [](std::initializer_list<int> keys) {
+    const auto screenAfter = [this](std::initializer_list<int> keys) {
         vp::reset();
         runViewerOn(keys);
         std::string rows;
         for (int row = 1; row <= 25; ++row)
             rows += vp::rowText(row) + "\n";
-        return std::pair{topLine, rows};
+        return std::pair{viewer.topLine, rows};
     };
     const std::pair<int, int> pairs[] = {{'j', key::down}, {'k', key::up},   {' ', key::pgDn},
                                          {'b', key::pgUp}, {'g', key::home}, {'G', key::end},
@@ -258,6 +257,6 @@ TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
     }
     vp::reset();
     vp::pushText("q");
-    runViewer(); // returns: q left the viewer
+    runViewer(viewer, search); // returns: q left the viewer
     EXPECT_EQ(vp::charsLeft(), 0u);
 }

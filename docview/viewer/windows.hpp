@@ -1,9 +1,9 @@
-// Where the status bar and the text pane stand on the screen. The document
-// module pages by the pane's height (pageRows), so the layout lives here,
-// where it and every module that draws the page reach it.
+// The viewer's two windows: the status bar at the top of the screen and the
+// text pane under it.
 #pragma once
 
 #include "platform/platform.hpp"
+#include "screen/text_window.hpp"
 
 #include <cstdint>
 
@@ -16,5 +16,12 @@ constexpr int16_t statusBarHeight = 1;
 // to the last screen row. Pane row r is screen row paneY + r.
 constexpr int16_t paneY = statusBarY + statusBarHeight + 1;
 constexpr int16_t paneTop = paneY + 1; // screen row of pane row 1
-constexpr int16_t paneRows = platform::screenRows - paneY;
 constexpr int16_t paneWidth = platform::screenColumns;
+
+struct ViewerWindows {
+    TextWindow statusBar; // black on grey, framed
+    TextWindow pane;      // yellow on blue
+};
+
+// The two windows, the pane paneRows high.
+ViewerWindows viewerWindows(int16_t paneRows);
