@@ -99,4 +99,28 @@ INSTANTIATE_TEST_SUITE_P(Docview, TerminalTypes, testing::ValuesIn(terminalTypes
                              return name;
                          });
 
+// Terminals whose descriptions ask for padding after controls ($<5>) get
+// the delay, never the padding's text, from the first frame to the line
+// left on the normal screen.
+class PaddedTerminals : public testing::TestWithParam<const char*> {};
+
+TEST_P(PaddedTerminals, PaddingIsNeverWrittenAsText) {
+    const ScratchDir dir;
+    e2e::PtySession run(e2e::fixtureViewer(), {.environment = {{"TERM", GetParam()}},
+                                               .workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForText("% Read   9")) << run.screenText();
+    run.send(" ");
+    ASSERT_TRUE(run.waitForText("% Read  18")) << run.screenText();
+    run.send(e2e::keys::escape);
+    run.waitQuiet();
+    run.send("x");
+    ASSERT_TRUE(run.waitForExit()) << run.screenText();
+    EXPECT_EQ(run.output().find("$<"), std::string::npos);
+    EXPECT_EQ(run.rowText(1).find("Thanks for choosing"), 0U) << run.screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Docview, PaddedTerminals, testing::Values("vt100", "vt102"));
+
 } // namespace

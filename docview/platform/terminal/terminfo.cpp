@@ -1,6 +1,7 @@
 #include "terminfo.hpp"
 
 #include "cp437.hpp"
+#include "padding.hpp"
 #include "platform/platform.hpp"
 
 #include <algorithm>
@@ -34,18 +35,17 @@ std::vector<std::string> byPlace(const char* name, int last) {
 
 // Only names of string capabilities are asked for, so an absent one is null.
 std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr ? std::string() : std::string(value);
+    return withPadding(tigetstr(name));
 }
 
 std::string capability(const char* name, int parameter) {
     const char* format = tigetstr(name);
-    return format == nullptr ? std::string() : std::string(tiparm(format, parameter));
+    return format == nullptr ? std::string() : withPadding(tiparm(format, parameter));
 }
 
 std::string capability(const char* name, int first, int second) {
     const char* format = tigetstr(name);
-    return format == nullptr ? std::string() : std::string(tiparm(format, first, second));
+    return format == nullptr ? std::string() : withPadding(tiparm(format, first, second));
 }
 
 Controls loadControls(int rows, int columns, bool utf8) {
