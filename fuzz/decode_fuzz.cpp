@@ -17,14 +17,14 @@ namespace {
 // The screen that the image should leave, every cell before the start and
 // every cell that no code reaches still zero.
 std::vector<uint8_t> expectedScreen(const std::vector<uint8_t>& image, int startCell) {
-    std::vector<uint8_t> screen(2 * platform::screenCells, 0);
+    std::vector<uint8_t> screen(2 * platform::screenCells(), 0);
     long rowStart = startCell;
     long cell = startCell;
     uint8_t fg = 0, bg = 0;
     bool blink = false;
     auto put = [&](long count, uint8_t ch) {
         for (; count > 0; --count, ++cell) {
-            if (cell < platform::screenCells) {
+            if (cell < platform::screenCells()) {
                 screen[2 * cell] = ch;
                 screen[2 * cell + 1] = static_cast<uint8_t>(fg | bg << 4 | (blink ? 0x80 : 0));
             }
@@ -60,7 +60,7 @@ std::vector<uint8_t> expectedScreen(const std::vector<uint8_t>& image, int start
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    const int startCell = (data[0] | (data[1] << 8)) % platform::screenCells;
+    const int startCell = (data[0] | (data[1] << 8)) % platform::screenCells();
     const size_t length = std::min<size_t>(size - 2, 0xFFFF);
     const std::vector<uint8_t> image(data + 2, data + 2 + length);
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Screen = std::array<uint8_t, platform::screenCells * 2>;
+using Screen = std::array<uint8_t, platform::screenColumns * platform::pcScreenRows * 2>;
 
 // The viewer's screen with each of these lines at the top of the pane.
 std::vector<Screen> viewerScreens(int16_t step) {

@@ -32,7 +32,7 @@ struct Decoder {
 } // namespace
 
 void decodeCrunchedScreen(const uint8_t* image, uint8_t* destination, uint16_t length) {
-    const uint8_t* screenEnd = platform::screenBuffer() + 2 * platform::screenCells;
+    const uint8_t* screenEnd = platform::screenBuffer() + 2 * platform::screenCells();
     Decoder d{destination, destination < screenEnd ? size_t(screenEnd - destination) / 2 : 0};
 
     size_t taken = 0;

@@ -6,8 +6,8 @@
 
 namespace console {
 
-bool onScreen(int col, int row) {
-    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= platform::screenRows;
+bool onScreen(const Console& console, int col, int row) {
+    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= console.rows;
 }
 
 uint8_t* cellAt(const Console& console, int col, int row) {
@@ -15,7 +15,7 @@ uint8_t* cellAt(const Console& console, int col, int row) {
 }
 
 void placeCursor(Console& console, int col, int row) {
-    if (!onScreen(col, row))
+    if (!onScreen(console, col, row))
         return;
     console.cursorCol = col;
     console.cursorRow = row;
@@ -45,7 +45,7 @@ void clear(Console& console) {
 // output here never scrolls.
 void write(Console& console, const char* text) {
     for (const char* p = text; *p; ++p) {
-        if (onScreen(console.cursorCol, console.cursorRow)) {
+        if (onScreen(console, console.cursorCol, console.cursorRow)) {
             cellAt(console, console.cursorCol, console.cursorRow)[0] = static_cast<uint8_t>(*p);
             cellAt(console, console.cursorCol, console.cursorRow)[1] = console.attribute;
         }
@@ -54,6 +54,20 @@ void write(Console& console, const char* text) {
             console.cursorRow = std::min(console.cursorRow + 1, console.region.bottom);
         }
     }
+}
+
+void resize(Console& console, int rows) {
+    // Rows beyond the screen are not kept up: they come in as zeros.
+    if (rows > console.rows)
+        std::memset(cellAt(console, 1, console.rows + 1), 0,
+                    static_cast<size_t>(rows - console.rows) * platform::screenColumns * 2);
+    Region& r = console.region;
+    if (r.bottom == console.rows)
+        r.bottom = rows;
+    r.bottom = std::min(r.bottom, rows);
+    r.top = std::min(r.top, r.bottom);
+    console.cursorRow = std::min(console.cursorRow, rows);
+    console.rows = rows;
 }
 
 void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,

@@ -15,14 +15,15 @@ struct Region {
 };
 
 struct Console {
-    uint8_t* cells; // platform::screenCells cells of two bytes
-    Region region{1, 1, platform::screenColumns, platform::screenRows};
+    uint8_t* cells; // room for platform::maxScreenCells cells of two bytes
+    int rows = platform::pcScreenRows;
+    Region region{1, 1, platform::screenColumns, platform::pcScreenRows};
     uint8_t attribute = 0x07;
     int cursorCol = 1, cursorRow = 1;
     platform::CursorShape cursorShape = platform::CursorShape::normal;
 };
 
-bool onScreen(int col, int row);
+bool onScreen(const Console& console, int col, int row);
 // The cell at a 1-based column and row, which must be on the screen.
 uint8_t* cellAt(const Console& console, int col, int row);
 
@@ -31,6 +32,10 @@ void setTextColour(Console& console, int fg);
 void setTextBackground(Console& console, int bg);
 void clear(Console& console);
 void write(Console& console, const char* text);
+// The screen becomes this many rows tall: the rows both sizes have keep
+// their cells, the others become zeros; a region down to the last row still
+// reaches it, others are cut to the screen, and so is the cursor.
+void resize(Console& console, int rows);
 void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
                int destTop);
 

@@ -7,12 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
+// The screen is 80 columns wide and as tall as the terminal, from 24 rows up
+// to maxScreenRows. The bound keeps every byte offset into the cell buffer
+// (2 x 80 x 200 = 32000) within a signed 16-bit value, as the screen's cell
+// arithmetic is, and is taller than any terminal on a 4K monitor at a
+// readable font size; a taller terminal shows a 200-row screen.
 constexpr int screenColumns = 80;
-constexpr int screenRows = 25;
-constexpr int screenCells = screenColumns * screenRows;
+constexpr int minScreenRows = 24;
+constexpr int pcScreenRows = 25; // the PC's screen, which the screen starts as
+constexpr int maxScreenRows = 200;
+constexpr int maxScreenCells = screenColumns * maxScreenRows;
 
 // The cell of a 1-based column and row in reading order, unchecked.
 constexpr int cellIndex(int col, int row) {
@@ -33,10 +41,26 @@ void start();
 
 // ---- Text screen -----------------------------------------------------------
 
-// The cell buffer: screenCells cells of two bytes, character (code page 437)
-// then attribute. Written and read directly; the display shows it whenever
-// the program waits or ends.
+// The screen's rows now, minScreenRows to maxScreenRows (pcScreenRows until
+// the terminal says otherwise), and its cells.
+int screenRows();
+int screenCells();
+
+// The cell buffer: screenCells() cells of two bytes, character (code page
+// 437) then attribute. Written and read directly; the display shows it
+// whenever the program waits or ends. It may move when the rows change, so
+// it is asked for anew after every wait.
 uint8_t* screenBuffer();
+
+// What redraws the screen after its rows changed. Called inside a wait (a
+// key read, a key test, a wait for input or a timed wait), once
+// screenRows() has the new value and before the screen is shown: the rows
+// the screens have in common keep their cells, new rows come in as zeros,
+// an output region that was the whole screen stays the whole screen. A
+// relayout draws and never waits. Setting one returns the one it replaces,
+// so that a screen shown over another can put its caller's back.
+using Relayout = std::function<void()>;
+Relayout setRelayout(Relayout relayout);
 
 // Places the text cursor on a 1-based column and row; off the screen it is
 // ignored and the cursor stays where it was.

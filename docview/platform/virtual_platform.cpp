@@ -2,6 +2,7 @@
 
 #include "console.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <poll.h>
@@ -10,9 +11,11 @@
 namespace {
 
 struct State {
-    // Heap-allocated at its exact size so that AddressSanitizer catches any
-    // write past the last cell.
-    console::Console console{new uint8_t[platform::screenCells * 2]()};
+    // Heap-allocated at the screen's exact size so that AddressSanitizer
+    // catches any write past the last cell.
+    console::Console console{new uint8_t[platform::pcScreenRows * platform::screenColumns * 2]()};
+    platform::Relayout relayout;
+    // Characters, and the terminal's resizes among them as minus the rows.
     std::deque<int> chars;
     std::deque<int16_t> mouse;
     bool mouseInstalled = false;
@@ -46,6 +49,30 @@ uint8_t* cellAt(int col, int row) {
     return console::cellAt(screen(), col, row);
 }
 
+// A new buffer of the exact size, so that a write past the old screen's end
+// is caught as well.
+void resizeScreen(int rows) {
+    console::Console& c = screen();
+    const size_t kept = static_cast<size_t>(std::min(c.rows, rows) * platform::screenColumns * 2);
+    auto* cells = new uint8_t[static_cast<size_t>(rows * platform::screenColumns * 2)]();
+    std::memcpy(cells, c.cells, kept);
+    delete[] c.cells;
+    c.cells = cells;
+    console::resize(c, rows);
+    if (state().relayout)
+        state().relayout();
+}
+
+// The resizes the script has before its next character happen now.
+void takeResizes() {
+    std::deque<int>& chars = state().chars;
+    while (!chars.empty() && chars.front() < 0) {
+        const int rows = -chars.front();
+        chars.pop_front();
+        resizeScreen(rows);
+    }
+}
+
 } // namespace
 
 namespace platform {
@@ -56,8 +83,20 @@ void endProcess(int status) {
     throw virtualPlatform::ProcessEnded{status};
 }
 
+int screenRows() {
+    return screen().rows;
+}
+
+int screenCells() {
+    return screenColumns * screenRows();
+}
+
 uint8_t* screenBuffer() {
     return screen().cells;
+}
+
+Relayout setRelayout(Relayout relayout) {
+    return std::exchange(state().relayout, std::move(relayout));
 }
 
 void placeCursor(int col, int row) {
@@ -101,12 +140,14 @@ void bell() {
 }
 
 void waitMilliseconds(int milliseconds) {
+    takeResizes();
     if (state().waitHook)
         state().waitHook();
     state().elapsed += milliseconds;
 }
 
 int readChar() {
+    takeResizes();
     State& s = state();
     if (s.chars.empty())
         throw virtualPlatform::ScriptEnded{};
@@ -116,10 +157,12 @@ int readChar() {
 }
 
 bool keyWaiting() {
+    takeResizes();
     return !state().chars.empty();
 }
 
 void waitForInput() {
+    takeResizes();
     State& s = state();
     ++s.inputWaits;
     if (s.chars.empty() && s.mouse.empty())
@@ -129,6 +172,7 @@ void waitForInput() {
 // Real descriptors (a print command's) are waited for, but not for ever: with
 // no key in the script, a descriptor that stays unready ends the script.
 bool waitForDescriptorOrKey(int fd, short events) {
+    takeResizes();
     if (!state().chars.empty())
         return false;
     pollfd ready{fd, events, 0};
@@ -208,11 +252,8 @@ namespace virtualPlatform {
 
 void reset() {
     State& s = state();
-    uint8_t* cells = s.console.cells;
-    s = State{};
     delete[] s.console.cells;
-    s.console.cells = cells;
-    std::memset(cells, 0, platform::screenCells * 2);
+    s = State{};
 }
 
 void pushChars(std::initializer_list<int> chars) {
@@ -237,6 +278,14 @@ void pushKeyCode(int keyCode) {
         pushExtended(keyCode - 100);
     else
         state().chars.push_back(keyCode);
+}
+
+void pushResize(int rows) {
+    state().chars.push_back(-rows);
+}
+
+void setScreenRows(int rows) {
+    resizeScreen(rows);
 }
 
 void pushMouse(int16_t verticalCount) {
@@ -310,7 +359,7 @@ std::string rowText(int row, int from, int to) {
 
 std::string screenText() {
     std::string text;
-    for (int row = 1; row <= platform::screenRows; ++row) {
+    for (int row = 1; row <= platform::screenRows(); ++row) {
         for (int col = 1; col <= platform::screenColumns; ++col) {
             const uint8_t c = cellChar(col, row);
             text += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == 0 ? ' ' : '#');

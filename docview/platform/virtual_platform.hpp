@@ -22,9 +22,9 @@ struct ProcessEnded {
 // test never hangs and can inspect the state at that point.
 struct ScriptEnded {};
 
-// Back to the start state: every cell 0, console attribute 0x07, region the
-// whole screen, cursor normal at 1,1, empty script, no mouse driver, a ready
-// printer, all counters 0.
+// Back to the start state: a screen of pcScreenRows rows, every cell 0,
+// console attribute 0x07, region the whole screen, cursor normal at 1,1, no
+// relayout, empty script, no mouse driver, a ready printer, all counters 0.
 void reset();
 
 // ---- Script ----------------------------------------------------------------
@@ -37,6 +37,12 @@ void pushExtended(int scanCode);
 // A key by its KeyCode: codes above 100 that name extended keys in use
 // (F1-F10, cursor keys, Ins, Del) are pushed as extended keys.
 void pushKeyCode(int keyCode);
+// The terminal takes this many rows (within the screen's bounds) when the
+// script reaches this point: at the next wait, as a real resize arrives.
+void pushResize(int rows);
+// The screen has this many rows from now on; the relayout, if one is set,
+// runs at once.
+void setScreenRows(int rows);
 // One reading of the mouse counters; each platform::mouseVerticalCount
 // takes the next entry (0 when none is left).
 void pushMouse(int16_t verticalCount);
@@ -73,7 +79,7 @@ uint8_t cellChar(int col, int row); // 1-based
 uint8_t cellAttr(int col, int row);
 // The characters of columns from..to of a row, as bytes.
 std::string rowText(int row, int from = 1, int to = platform::screenColumns);
-// The whole screen as 25 lines of text, for readable failure messages.
+// The whole screen as lines of text, for readable failure messages.
 std::string screenText();
 
 int cursorCol();

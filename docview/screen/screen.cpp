@@ -13,7 +13,7 @@ uint16_t makeAttr(int16_t fg, int16_t bg) {
 namespace {
 
 bool onScreen(int16_t index) {
-    return index >= 0 && index < platform::screenCells;
+    return index >= 0 && index < platform::screenCells();
 }
 
 } // namespace

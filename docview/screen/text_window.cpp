@@ -6,7 +6,7 @@
 namespace {
 
 // ScreenWindow as it is built before main runs.
-const TextWindow screenWindowAtStart(0, 0, platform::screenColumns, platform::screenRows,
+const TextWindow screenWindowAtStart(0, 0, platform::screenColumns, platform::pcScreenRows,
                                      colour::black, colour::blue);
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 const char usage[] = R"(Usage: docview [--help | --version]
 A full-screen reader of the QOR manual, which is built into the program.
-It needs a terminal of at least 80 x 25; any other argument is ignored.
+It needs a terminal of at least 80 x 24; any other argument is ignored.
 
 The title screen: Up and Down move the bar, Enter chooses. Read the manual
 in the viewer, or write it to ASCII.DOX in the current directory (code page

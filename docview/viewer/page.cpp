@@ -5,7 +5,7 @@
 #include "viewer/windows.hpp"
 
 int16_t paneRows() {
-    return static_cast<int16_t>(platform::screenRows - paneY);
+    return static_cast<int16_t>(platform::screenRows() - paneY);
 }
 
 int16_t pageRows() {
@@ -47,11 +47,11 @@ void drawPage(TextWindow& pane, int16_t first) {
 }
 
 void scrollPageDown(TextWindow& pane, int16_t first) {
-    platform::moveBlock(1, paneTop + 1, paneWidth, platform::screenRows, 1, paneTop);
+    platform::moveBlock(1, paneTop + 1, paneWidth, platform::screenRows(), 1, paneTop);
     drawLine(pane, lastLineOfPage(first), pageRows());
 }
 
 void scrollPageUp(TextWindow& pane, int16_t first) {
-    platform::moveBlock(1, paneTop, paneWidth, platform::screenRows - 1, 1, paneTop + 1);
+    platform::moveBlock(1, paneTop, paneWidth, platform::screenRows() - 1, 1, paneTop + 1);
     drawLine(pane, first, 1);
 }

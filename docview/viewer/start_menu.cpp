@@ -28,7 +28,7 @@ void runStartMenu(ViewerState& viewer, SearchState& search) {
     int16_t selected = 0;
     int16_t highlighted = 0;
 
-    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
+    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
     platform::setTextBackground(colour::black);
     platform::clearScreen();
     decodeCrunchedScreen(titleScreen, platform::screenBuffer(), titleScreenLength);

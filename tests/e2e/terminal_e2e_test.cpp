@@ -382,7 +382,7 @@ TEST(TerminalResize, ShowsANoticeWhenTooSmallAndTheScreenAgainAfter) {
     Probe probe;
     PtySession& run = probe.run;
     run.resize(60, 20);
-    ASSERT_TRUE(run.waitForText("Please make the terminal at least 80 x 25.")) << run.screenText();
+    ASSERT_TRUE(run.waitForText("Please make the terminal at least 80 x 24.")) << run.screenText();
     run.resize(100, 30);
     ASSERT_TRUE(run.waitForText("ABCDEFGHIJKLMNOP")) << run.screenText();
     run.waitQuiet();

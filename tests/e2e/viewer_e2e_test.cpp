@@ -373,7 +373,7 @@ TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
     v.press(e2e::keys::pageDown);
     const std::vector<std::string> before = shownCells(v.run);
     v.run.resize(60, 20);
-    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 25."));
+    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 24."));
     for (std::string_view typed : {e2e::keys::pageDown, std::string_view("j"), e2e::keys::f1,
                                    e2e::keys::escape, std::string_view("q")})
         v.press(typed);
@@ -386,7 +386,7 @@ TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
     EXPECT_EQ(v.percent(), " 19");
 
     v.run.resize(60, 20);
-    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 25."));
+    ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 24."));
     v.run.send(e2e::keys::ctrlC);
     ASSERT_TRUE(v.run.waitForExit());
     EXPECT_EQ(v.run.terminatingSignal(), SIGINT);

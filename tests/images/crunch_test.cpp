@@ -71,14 +71,14 @@ TEST(Crunch, DecodingGivesBackTheScreen) {
         ASSERT_LE(image.size(), 0xFFFFu);
 
         vp::reset();
-        std::vector<uint8_t> before(2 * platform::screenCells);
+        std::vector<uint8_t> before(2 * platform::screenCells());
         for (uint8_t& b : before)
             b = uint8_t(byte(random));
         uint8_t* cells = platform::screenBuffer();
         std::copy(before.begin(), before.end(), cells);
         decodeCrunchedScreen(image.data(), cells, uint16_t(image.size()));
 
-        for (int i = 0; i < platform::screenCells; ++i) {
+        for (int i = 0; i < platform::screenCells(); ++i) {
             const ArtCell& want = screen[i];
             const uint8_t ch = want.touched ? want.ch : before[2 * i];
             const uint8_t attr = want.touched ? want.attr : before[2 * i + 1];
@@ -87,7 +87,7 @@ TEST(Crunch, DecodingGivesBackTheScreen) {
         }
         const ImageWalk walk = walkImage(image.data(), image.size());
         ASSERT_EQ(walk.rowCodes, 25) << "round " << round;
-        ASSERT_LT(walk.lastCell, platform::screenCells) << "round " << round;
+        ASSERT_LT(walk.lastCell, platform::screenCells()) << "round " << round;
         ASSERT_EQ(Bytes(image.begin(), image.begin() + 2), (Bytes{15, 16}));
         ASSERT_EQ(image.back(), 0);
     }

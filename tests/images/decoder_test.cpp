@@ -20,8 +20,8 @@ struct Span {
 // Checks every cell: those in the spans hold what the span says, all others
 // are unchanged.
 void expectScreen(const std::vector<Span>& spans, const std::string& label) {
-    std::vector<int> expectedChar(platform::screenCells, oldChar);
-    std::vector<int> expectedAttr(platform::screenCells, oldAttr);
+    std::vector<int> expectedChar(platform::screenCells(), oldChar);
+    std::vector<int> expectedAttr(platform::screenCells(), oldAttr);
     for (const Span& s : spans)
         for (int i = s.first; i < s.first + s.count; ++i) {
             expectedChar[i] = s.ch;
@@ -29,7 +29,7 @@ void expectScreen(const std::vector<Span>& spans, const std::string& label) {
         }
     const uint8_t* cells = platform::screenBuffer();
     int wrong = 0;
-    for (int i = 0; i < platform::screenCells && wrong < 5; ++i)
+    for (int i = 0; i < platform::screenCells() && wrong < 5; ++i)
         if (cells[2 * i] != expectedChar[i] || cells[2 * i + 1] != expectedAttr[i]) {
             ADD_FAILURE() << label << ": cell " << i << " holds " << int(cells[2 * i]) << "/"
                           << int(cells[2 * i + 1]) << ", expected " << expectedChar[i] << "/"
@@ -161,5 +161,5 @@ TEST_F(DecoderTest, DropsCellsBeyondTheScreen) {
         flood = flood + std::vector<uint8_t>{26, 255, '%'};
     fillScreen();
     decode(flood, flood.size());
-    expectScreen({{0, platform::screenCells, '%', 0}}, "flood");
+    expectScreen({{0, platform::screenCells(), '%', 0}}, "flood");
 }

@@ -25,14 +25,14 @@ int ansiColour(int pc) {
 void show(const char* title, const uint8_t* image, uint16_t length, bool colours) {
     virtualPlatform::reset();
     uint8_t* cells = platform::screenBuffer();
-    for (int i = 0; i < platform::screenCells; ++i) {
+    for (int i = 0; i < platform::screenCells(); ++i) {
         cells[2 * i] = untouched;
         cells[2 * i + 1] = untouchedAttr;
     }
     decodeCrunchedScreen(image, cells, length);
 
     std::string out = std::string(title) + " (" + std::to_string(length) + " bytes)\n";
-    for (int row = 0; row < platform::screenRows; ++row) {
+    for (int row = 0; row < platform::screenRows(); ++row) {
         int shownAttr = -1;
         for (int col = 0; col < platform::screenColumns; ++col) {
             const uint8_t ch = cells[2 * (row * platform::screenColumns + col)];

@@ -16,7 +16,7 @@ constexpr uint8_t oldAttr = 0xEE;
 
 inline void fillScreen(uint8_t ch = oldChar, uint8_t attr = oldAttr) {
     uint8_t* cells = platform::screenBuffer();
-    for (int i = 0; i < platform::screenCells; ++i) {
+    for (int i = 0; i < platform::screenCells(); ++i) {
         cells[2 * i] = ch;
         cells[2 * i + 1] = attr;
     }

@@ -63,7 +63,7 @@ TEST_F(ImagesTest, BothShareTheStoredForm) {
         EXPECT_EQ(walk.codes.back(), 0);
         EXPECT_NE(walk.codes[walk.codes.size() - 2], 0) << "more than one final code";
         EXPECT_FALSE(walk.endsInsideCode);
-        EXPECT_LT(walk.lastCell, platform::screenCells);
+        EXPECT_LT(walk.lastCell, platform::screenCells());
         for (uint8_t code : walk.codes)
             EXPECT_FALSE(code >= 27 && code <= 31) << "code " << int(code);
     }

@@ -115,8 +115,8 @@ TEST_F(TextOutputTest, OutputOffTheScreenIsDropped) {
     low.putCharColoured('z', 1, -30, 7, 0);
     low.recolour(1, 5, 4, 10);
     const uint8_t* cells = platform::screenBuffer();
-    EXPECT_EQ(std::vector<uint8_t>(cells, cells + 2 * platform::screenCells),
-              std::vector<uint8_t>(2 * platform::screenCells, 0));
+    EXPECT_EQ(std::vector<uint8_t>(cells, cells + 2 * platform::screenCells()),
+              std::vector<uint8_t>(2 * platform::screenCells(), 0));
 }
 
 TEST_F(TextOutputTest, WritePaddedFillsUpToTheFieldWidth) {

@@ -14,11 +14,11 @@ uint8_t patternChar(int cell) {
 }
 
 void fillPattern() {
-    for (int16_t i = 0; i < platform::screenCells; ++i)
+    for (int16_t i = 0; i < platform::screenCells(); ++i)
         setCell(i, patternChar(i), static_cast<uint8_t>(i * 7));
 }
 
 std::vector<uint8_t> snapshot() {
     const uint8_t* cells = platform::screenBuffer();
-    return {cells, cells + 2 * platform::screenCells};
+    return {cells, cells + 2 * platform::screenCells()};
 }

@@ -83,7 +83,7 @@ TEST(FindBand, FindsTheRowsThatMoved) {
     };
     for (const BandCase& c : cases) {
         const Cells before = screenOf(c.before), after = screenOf(c.after);
-        const std::optional<Band> band = findBand(shownAs(before), after.data(), true);
+        const std::optional<Band> band = findBand(shownAs(before), after.data(), screenRows, true);
         EXPECT_EQ(band, c.band) << c.name;
     }
 }

@@ -254,7 +254,13 @@ const TerminalCase terminals[] = {
     {"screen_256color", [] { return describedTerminal("screen-256color"); }},
     {"xterm_without_csr_il_dl", withoutScrolling},
     {"xterm_keeping_lines_beyond", keepingLinesBeyond},
-    {"xterm_100_x_30", [] { return describedTerminal("xterm-256color", 30, 100); }},
+    // A screen shorter than the terminal, as on one taller than the screen can be.
+    {"xterm_100_x_30",
+     [] {
+         Controls c = describedTerminal("xterm-256color", 30, 100);
+         c.screenRows = screenRows;
+         return c;
+     }},
 };
 
 // Whether the frame has the terminal delete, insert or scroll lines.

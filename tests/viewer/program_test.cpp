@@ -51,11 +51,11 @@ void expectFarewellScreen() {
     EXPECT_EQ(vp::cursorRow(), 1);
 }
 
-using Cells = std::array<uint8_t, 2 * platform::screenCells>;
+using Cells = std::array<uint8_t, 2 * platform::screenColumns * platform::pcScreenRows>;
 
 // The closing image as it comes out over a screen cleared to light grey.
 Cells closingImageOverClearScreen() {
-    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows);
+    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
     platform::setTextAttribute(0x07);
     platform::clearScreen();
     decodeCrunchedScreen(closingScreen, platform::screenBuffer(), closingScreenLength);
@@ -108,7 +108,7 @@ TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {
 
 TEST_F(ProgramTest, ClosingScreenWaitsForOneKey) {
     const Cells closing = closingImageOverClearScreen();
-    std::memset(platform::screenBuffer(), 'X', 2 * platform::screenCells);
+    std::memset(platform::screenBuffer(), 'X', 2 * platform::screenCells());
     platform::setOutputRegion(5, 5, 10, 10);
     platform::setTextAttribute(0x1E);
 

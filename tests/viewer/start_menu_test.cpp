@@ -72,12 +72,12 @@ TEST_F(StartMenuTest, ColourBarSetsOnlyAttributes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " x" << c.count);
         uint8_t* cells = platform::screenBuffer();
-        for (int i = 0; i < platform::screenCells; ++i) {
+        for (int i = 0; i < platform::screenCells(); ++i) {
             cells[2 * i] = static_cast<uint8_t>('A' + i % 26);
             cells[2 * i + 1] = 0x07;
         }
         colourBar(c.col, c.row, 15, 1, c.count);
-        for (int i = 0; i < platform::screenCells; ++i) {
+        for (int i = 0; i < platform::screenCells(); ++i) {
             const bool inBar = i >= c.firstCell && i < c.firstCell + c.cells;
             ASSERT_EQ(cells[2 * i + 1], inBar ? 0x1F : 0x07) << "cell " << i;
             ASSERT_EQ(cells[2 * i], 'A' + i % 26) << "cell " << i;
@@ -87,7 +87,7 @@ TEST_F(StartMenuTest, ColourBarSetsOnlyAttributes) {
 
 TEST_F(StartMenuTest, DrawsTheTitleScreenOverAClearedScreen) {
     uint8_t* cells = platform::screenBuffer();
-    std::memset(cells, 'X', 2 * platform::screenCells);
+    std::memset(cells, 'X', 2 * platform::screenCells());
     platform::setOutputRegion(10, 10, 20, 20);
     platform::setTextAttribute(0x1E);
 

@@ -3,12 +3,13 @@
 #include "platform/platform.hpp"
 
 #include <array>
+#include <vector>
 
 namespace terminal {
 
 namespace {
 
-constexpr int rows = platform::screenRows, columns = platform::screenColumns;
+constexpr int columns = platform::screenColumns;
 
 // A row's cells as numbers: glyph and attribute, or one no cell has for a
 // cell not known, so that rows compare in a tight loop.
@@ -32,12 +33,14 @@ int nonBlanks(const uint8_t* cells, int row) {
 
 } // namespace
 
-std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool erasesInColour) {
+std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, int rows,
+                             bool erasesInColour) {
+    const auto size = static_cast<size_t>(rows + 1);
     // difference[from][to], and running sums over rows (index 0 is 0) of
     // the cost of each row drawn in place and drawn after being uncovered.
-    std::array<std::array<int, rows + 1>, rows + 1> difference{};
-    std::array<int, rows + 1> inPlace{}, uncovered{};
-    std::array<RowCells, rows + 1> shownRows{}, wantedRows{};
+    std::vector<std::vector<int>> difference(size, std::vector<int>(size));
+    std::vector<int> inPlace(size), uncovered(size);
+    std::vector<RowCells> shownRows(size), wantedRows(size);
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= columns; ++col) {
             const ShownCell& cell = shownAt(shown, col, row);
@@ -56,13 +59,13 @@ std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool eras
     }
     std::optional<Band> best;
     int bestSaving = 0;
+    std::vector<int> moved(size);
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
         if (shift == 0)
             continue;
         const int distance = shift > 0 ? shift : -shift;
         // moved[row]: running sum of the cost of new row `row` drawn over
         // the shown row that the scroll brings there.
-        std::array<int, rows + 1> moved{};
         for (int row = 1; row <= rows; ++row) {
             const int from = row + shift;
             moved[row] =

@@ -20,6 +20,8 @@ struct Band {
 // The band whose scroll leaves the fewest cells to draw, if one leaves
 // fewer than drawing in place. erasesInColour: uncovered rows come in blank
 // in the current colours, so their blanks need no drawing.
-std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, bool erasesInColour);
+// Both hold a screen of this many rows.
+std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, int rows,
+                             bool erasesInColour);
 
 } // namespace terminal

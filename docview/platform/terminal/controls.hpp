@@ -14,6 +14,7 @@ namespace terminal {
 
 struct Controls {
     int rows = 25, columns = 80; // the terminal's size
+    int screenRows = 25;         // the screen's on it: rows, within the screen's bounds
 
     std::string enterScreen, leaveScreen, hideCursor, showCursor, bell;
     std::string clear;                        // clear, which also homes the cursor

@@ -18,9 +18,8 @@ namespace terminal::display {
 
 namespace {
 
-constexpr char tooSmallNotice[] = "Please make the terminal at least 80 x 25.";
+constexpr char tooSmallNotice[] = "Please make the terminal at least 80 x 24.";
 constexpr int columns = platform::screenColumns;
-constexpr int rows = platform::screenRows;
 
 // ---- State -------------------------------------------------------------------
 
@@ -34,17 +33,21 @@ bool terminalWriteFailed = false;
 // What the last frame was composed for: a show with nothing changed since
 // costs a compare instead of a compose.
 struct Composed {
-    std::array<uint8_t, platform::screenCells * 2> cells{};
+    std::array<uint8_t, platform::maxScreenCells * 2> cells{};
     int cursorCol = 0, cursorRow = 0; // 0 while the cursor is hidden
     bool cursorVisible = false;
 };
 Composed composed;
 
+size_t screenBytes() {
+    return static_cast<size_t>(2 * columns * controls.screenRows);
+}
+
 bool sameAsComposed(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
     return !shown.needsClear && composed.cursorVisible == cursorVisible &&
            composed.cursorCol == (cursorVisible ? cursorCol : 0) &&
            composed.cursorRow == (cursorVisible ? cursorRow : 0) &&
-           std::memcmp(composed.cells.data(), cells, composed.cells.size()) == 0;
+           std::memcmp(composed.cells.data(), cells, screenBytes()) == 0;
 }
 
 bool blank(uint8_t byte) {
@@ -96,7 +99,7 @@ void reopen() {
 }
 
 void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
-    if (controls.rows < rows || controls.columns < columns) {
+    if (screenRows() == 0) {
         if (!noticeShown)
             drawNotice();
         return;
@@ -107,7 +110,7 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
     writeTerminal(frame.bytes);
     shown = frame.shown;
     noticeShown = false;
-    std::memcpy(composed.cells.data(), cells, composed.cells.size());
+    std::memcpy(composed.cells.data(), cells, screenBytes());
     composed.cursorCol = cursorVisible ? cursorCol : 0;
     composed.cursorRow = cursorVisible ? cursorRow : 0;
     composed.cursorVisible = cursorVisible;
@@ -115,7 +118,7 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
 
 void resized() {
     winsize size{};
-    int terminalRows = rows, terminalColumns = columns;
+    int terminalRows = platform::pcScreenRows, terminalColumns = columns;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         terminalRows = size.ws_row;
         terminalColumns = size.ws_col;
@@ -123,6 +126,11 @@ void resized() {
     controls = terminfo::loadControls(terminalRows, terminalColumns, utf8);
     shown = Shown{};
     noticeShown = false;
+}
+
+int screenRows() {
+    const bool fits = controls.rows >= platform::minScreenRows && controls.columns >= columns;
+    return fits ? controls.screenRows : 0;
 }
 
 void bell() {
@@ -142,7 +150,7 @@ bool showsNotice() {
     return noticeShown;
 }
 
-void printKeptRows(const uint8_t* cells) {
+void printKeptRows(const uint8_t* cells, int rows) {
     auto at = [cells](int col, int row) { return cells + 2 * platform::cellIndex(col, row); };
     auto lastNonBlank = [&](int row) {
         int col = columns;

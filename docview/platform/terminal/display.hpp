@@ -28,6 +28,10 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
 // at the next show.
 void resized();
 
+// The rows of the screen on the terminal as it is now; 0 while the terminal
+// is too small for one.
+int screenRows();
+
 void bell();
 
 // Bytes to the terminal at once (mouse modes, frames).
@@ -39,9 +43,9 @@ bool writeFailed();
 // Whether the terminal shows the "too small" notice instead of the screen.
 bool showsNotice();
 
-// After close: prints the rows of the screen from the first to the last
+// After close: prints the rows of a screen this tall from the first to the last
 // that is not blank, each without its trailing blanks, in their colours,
 // so that they stay on the normal screen.
-void printKeptRows(const uint8_t* cells);
+void printKeptRows(const uint8_t* cells, int rows);
 
 } // namespace terminal::display

@@ -10,7 +10,7 @@ namespace terminal {
 
 namespace {
 
-constexpr int rows = platform::screenRows, columns = platform::screenColumns;
+constexpr int columns = platform::screenColumns;
 
 // What a clear leaves outside the screen on a bigger terminal; erasing
 // anything that reaches there is done in it, so that the margin stays even.
@@ -26,8 +26,8 @@ bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
 
 // Writing the last cell of a terminal that wraps at once would scroll it.
 bool unwritable(int col, int row, const Controls& c) {
-    return col == columns && row == rows && c.columns == columns && c.rows == rows &&
-           c.autoMargin && !c.lateWrap;
+    return col == columns && row == c.screenRows && c.columns == columns &&
+           c.rows == c.screenRows && c.autoMargin && !c.lateWrap;
 }
 
 // The attribute most of the blanks of these rows have, or -1 without blanks.
@@ -188,7 +188,7 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
 }
 
 void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
-    for (int row = 1; row <= rows; ++row)
+    for (int row = 1; row <= c.screenRows; ++row)
         drawRow(frame, wanted, row, c);
 }
 
@@ -238,7 +238,7 @@ bool scroll(Frame& frame, const Band& band, ScrollWay way, const Wanted& wanted,
     std::string scrolling;
     int row = band.top; // where the cursor has to be for it
     if (way == ScrollWay::lines) {
-        if (band.bottom != rows || c.rows != rows)
+        if (band.bottom != c.screenRows || c.rows != c.screenRows)
             return false;
         scrolling = up ? timesN(c.deleteLine, c.deleteLines, distance)
                        : timesN(c.insertLine, c.insertLines, distance);
@@ -293,10 +293,11 @@ bool scroll(Frame& frame, const Band& band, ScrollWay way, const Wanted& wanted,
 // erases in colour, else not known.
 Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     Frame frame{{}, shown};
-    frame.shown.cells = {};
+    frame.shown.cells.assign(static_cast<size_t>(c.screenRows * columns), ShownCell{});
     frame.shown.needsClear = false;
-    const int blankAttribute =
-        c.columns == columns && c.rows == rows ? commonestBlank(wanted, 1, rows) : marginAttribute;
+    const int blankAttribute = c.columns == columns && c.rows == c.screenRows
+                                   ? commonestBlank(wanted, 1, c.screenRows)
+                                   : marginAttribute;
     if (c.erasesInColour && blankAttribute >= 0)
         setColour(frame, static_cast<uint8_t>(blankAttribute), c);
     frame.bytes += c.clear;
@@ -313,7 +314,7 @@ void placeCursor(Frame& frame, const Wanted& wanted, const Controls& c) {
         frame.bytes += wanted.cursorVisible ? c.showCursor : c.hideCursor;
     frame.shown.cursorVisible = visible;
     if (!wanted.cursorVisible || wanted.cursorCol < 1 || wanted.cursorCol > columns ||
-        wanted.cursorRow < 1 || wanted.cursorRow > rows)
+        wanted.cursorRow < 1 || wanted.cursorRow > c.screenRows)
         return;
     frame.bytes += cheapestMove(frame.shown.pen, wanted.cursorCol, wanted.cursorRow, c);
     frame.shown.pen.col = wanted.cursorCol;
@@ -335,11 +336,12 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
         return best; // nothing changed
     // A scroll, then the rows; or the rows the scroll leaves alone first,
     // which may want the colours the pen has now.
-    if (const std::optional<Band> band = findBand(shown, wanted.cells, c.erasesInColour))
+    if (const std::optional<Band> band =
+            findBand(shown, wanted.cells, c.screenRows, c.erasesInColour))
         for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region})
             for (const bool outsideFirst : {false, true}) {
                 Frame frame{{}, shown};
-                for (int row = 1; row <= rows && outsideFirst; ++row)
+                for (int row = 1; row <= c.screenRows && outsideFirst; ++row)
                     if (row < band->top || row > band->bottom)
                         drawRow(frame, wanted, row, c);
                 // With nothing outside the band to draw, that is the first way again.
@@ -351,7 +353,7 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
             }
     // A repaint sends at least the clear and a byte for each glyph.
     size_t glyphs = 0;
-    for (int i = 0; i < rows * columns; ++i)
+    for (int i = 0; i < c.screenRows * columns; ++i)
         glyphs += wanted.cells[2 * i] != ' ' ? 1 : 0;
     if (best.bytes.size() <= c.clear.size() + glyphs)
         return best;

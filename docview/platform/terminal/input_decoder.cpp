@@ -89,7 +89,7 @@ void decodeMouse(InputDecoder& decoder, std::string_view report, DecodedInput& i
         return;
     const unsigned button = fields[0], col = fields[1];
     const int row = static_cast<int>(fields[2]);
-    if (col < 1 || col > platform::screenColumns || row < 1 || row > platform::screenRows)
+    if (col < 1 || col > platform::screenColumns || row < 1 || row > decoder.screenRows)
         return;
     int motion = 0;
     if (button & 64) // the wheel: one row a notch; the pointer stays

@@ -3,6 +3,8 @@
 // code) and vertical mouse motion.
 #pragma once
 
+#include "platform/platform.hpp"
+
 #include <cwchar>
 #include <deque>
 #include <string>
@@ -17,6 +19,7 @@ struct InputDecoder {
     std::string pending;        // an escape sequence begun but not finished
     std::mbstate_t multibyte{}; // a typed character begun but not finished
     int mouseRow = 0;           // where the last mouse report put the pointer; 0 none yet
+    int screenRows = platform::pcScreenRows; // reports below the screen are dropped
 };
 
 struct DecodedInput {

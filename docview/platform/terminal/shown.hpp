@@ -5,8 +5,8 @@
 #include "cursor_moves.hpp"
 #include "platform/platform.hpp"
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace terminal {
 
@@ -16,7 +16,9 @@ struct ShownCell {
 };
 
 struct Shown {
-    std::array<ShownCell, platform::screenCells> cells{};
+    // A screen of pcScreenRows until a clear sizes it to the wanted screen.
+    std::vector<ShownCell> cells =
+        std::vector<ShownCell>(platform::screenColumns * platform::pcScreenRows);
     bool needsClear = true; // nothing known: the next frame starts with a clear
     Pen pen;
     int cursorVisible = -1; // -1 not known

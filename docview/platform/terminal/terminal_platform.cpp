@@ -30,6 +30,7 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace display = terminal::display;
 namespace mouse = terminal::mouse;
@@ -53,8 +54,9 @@ int escapeWaitFromEnvironment() {
 }
 
 struct Session {
-    uint8_t cells[platform::screenCells * 2] = {};
+    uint8_t cells[platform::maxScreenCells * 2] = {};
     console::Console console{cells};
+    platform::Relayout relayout;
     terminal::InputDecoder decoder;
     terminal::DecodedInput input;
     int escapeWaitMilliseconds = 0; // set at start
@@ -81,6 +83,19 @@ void show() {
                   s.console.cursorShape == platform::CursorShape::normal);
     if (display::writeFailed())
         endBySignal(SIGHUP); // the terminal has gone
+}
+
+// The screen takes the rows the terminal now has room for; when that
+// changed, what the program shows is laid out anew. A terminal too small
+// for any screen shows a notice, and the screen waits as it is.
+void followTerminalSize() {
+    Session& s = session();
+    if (display::screenRows() == 0 || display::screenRows() == s.console.rows)
+        return;
+    console::resize(s.console, display::screenRows());
+    s.decoder.screenRows = display::screenRows();
+    if (s.relayout)
+        s.relayout();
 }
 
 // The terminal as it was: mouse reports off, modes, normal screen, and no
@@ -114,10 +129,12 @@ void handleSignals() {
         mouse::disable();
         display::reopen();
         mouse::resume();
+        followTerminalSize();
         show();
     }
     if (noted.resize) {
         display::resized();
+        followTerminalSize();
         show();
     }
 }
@@ -201,6 +218,7 @@ void start() {
     session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
     session().decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     display::open();
+    followTerminalSize();
     session().open = true;
 }
 
@@ -208,15 +226,27 @@ void endProcess(int status) {
     if (session().open) {
         show();
         handBack();
-        display::printKeptRows(session().cells);
+        display::printKeptRows(session().cells, session().console.rows);
     }
     std::exit(status);
 }
 
 // ---- Text screen -----------------------------------------------------------
 
+int screenRows() {
+    return session().console.rows;
+}
+
+int screenCells() {
+    return screenColumns * screenRows();
+}
+
 uint8_t* screenBuffer() {
     return session().cells;
+}
+
+Relayout setRelayout(Relayout relayout) {
+    return std::exchange(session().relayout, std::move(relayout));
 }
 
 void placeCursor(int col, int row) {

@@ -12,7 +12,6 @@ namespace terminal::terminfo {
 namespace {
 
 using platform::screenColumns;
-using platform::screenRows;
 
 // [n] for n from 0 to last, the capability with n put in; index 0 stays
 // empty, as no move or line operation by 0 is ever sent.
@@ -52,6 +51,8 @@ Controls loadControls(int rows, int columns, bool utf8) {
     Controls c;
     c.rows = rows;
     c.columns = columns;
+    c.screenRows = std::clamp(rows, platform::minScreenRows, platform::maxScreenRows);
+    const int screenRows = c.screenRows;
     c.enterScreen = capability("smcup");
     c.leaveScreen = capability("rmcup");
     c.hideCursor = capability("civis");
