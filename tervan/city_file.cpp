@@ -5,8 +5,13 @@
 #include "rewrite.hpp"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -40,48 +45,137 @@ bool readWhole(int file, void* buffer, std::size_t size) {
     return true;
 }
 
-// Writes size bytes at the start of the file; returns how many were stored,
-// fewer than size when a write failed part way.
-std::size_t writeFromStart(int file, const std::uint8_t* bytes, std::size_t size) {
+bool writeWhole(int file, const std::uint8_t* bytes, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t put = pwrite(file, bytes + done, size - done, static_cast<off_t>(done));
+        const ssize_t put = write(file, bytes + done, size - done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            break;
+            return false;
         }
         done += static_cast<std::size_t>(put);
     }
-    return done;
+    return true;
 }
 
-// Claims the disk blocks of the data before a byte changes, so that a full
-// disk refuses the write up front rather than part way through a map that
-// has holes in it.
-bool reserveSpace(int file) {
-    int error = EINTR;
-    while (error == EINTR) {
-        error = posix_fallocate(file, 0, static_cast<off_t>(cityDataSize));
+// The bytes past the city data, which the new file must keep.
+bool copyTail(int from, int to) {
+    std::uint8_t chunk[16384];
+    for (off_t at = static_cast<off_t>(cityDataSize);;) {
+        const ssize_t got = pread(from, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (!writeWhole(to, chunk, static_cast<std::size_t>(got))) {
+            return false;
+        }
+        at += got;
     }
-    return error == 0;
 }
 
-// Writes the new data in place: the file keeps its inode, links, owner and
-// mode. When the write fails, the original bytes go back over whatever of it
-// was stored, so a failed run leaves the city as it was.
-bool writeInPlace(int file, const CityBuffers& buffers) {
-    if (!reserveSpace(file)) {
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// A city is a regular file; a FIFO, a device or a folder is refused before
+// anything is read from it. Non-blocking, so that opening a FIFO does not wait
+// for a writer (regular files ignore the flag). The lock is held until the
+// file is closed, so that two runs on one city take turns. A run that waited
+// may find the name now leads to the file the other run put in its place,
+// and then starts again on that one.
+int openLockedCity(const char* fileName) {
+    for (;;) {
+        const int file = open(fileName, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0) {
+            return -1;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(file);
+            return -1;
+        }
+        int locked = flock(file, LOCK_EX);
+        while (locked != 0 && errno == EINTR) {
+            locked = flock(file, LOCK_EX);
+        }
+        if (locked != 0) {
+            close(file);
+            return -1;
+        }
+        if (stat(fileName, &named) == 0 && sameFile(named, opened)) {
+            return file;
+        }
+        close(file);
+    }
+}
+
+// Ending signals wait while the new file is made and put in place, so that a
+// Ctrl-C never leaves it half made; they act once it is done.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+            sigaddset(&ending, signal);
+        }
+        sigprocmask(SIG_BLOCK, &ending, &before);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before{};
+};
+
+// The new file is made beside the city under a fixed name, so that one left
+// by a run killed part way is the next run's to remove.
+std::string newFileName(const std::string& city) {
+    const std::size_t slash = city.rfind('/');
+    return city.substr(0, slash + 1) + "." + city.substr(slash + 1) + ".tervan";
+}
+
+// Makes a complete new city file (the rewritten data, then the old file's
+// bytes past it, with its owner and mode) and renames it over the city, so
+// that whatever kills the run, the city holds either its old bytes or all of
+// the new ones. The file behind any links is replaced, the links stay; other
+// hard links to it keep the old map.
+bool replaceCity(int file, const char* fileName, const std::uint8_t* city) {
+    char resolved[PATH_MAX];
+    struct stat opened {};
+    struct stat target {};
+    if (realpath(fileName, resolved) == nullptr || fstat(file, &opened) != 0 ||
+        stat(resolved, &target) != 0 || !sameFile(opened, target)) {
         return false;
     }
-    const std::size_t stored = writeFromStart(file, buffers.city, cityDataSize);
-    if (stored == cityDataSize && fsync(file) == 0) {
+    const std::string path = resolved;
+    const std::string newPath = newFileName(path);
+    const EndingSignalsHeld held;
+    if (unlink(newPath.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    const int made =
+        open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0) {
+        return false;
+    }
+    // The owner before the mode: a change of owner clears set-id bits.
+    const bool complete = writeWhole(made, city, cityDataSize) && copyTail(file, made) &&
+                          ((opened.st_uid == geteuid() && opened.st_gid == getegid()) ||
+                           fchown(made, opened.st_uid, opened.st_gid) == 0) &&
+                          fchmod(made, opened.st_mode & 07777) == 0 && fsync(made) == 0;
+    const bool closed = close(made) == 0;
+    if (complete && closed && rename(newPath.c_str(), path.c_str()) == 0) {
         return true;
     }
-    // Put back what was stored; after a failed sync that may be all of it.
-    static_cast<void>(writeFromStart(file, buffers.original, stored));
-    static_cast<void>(fsync(file));
+    unlink(newPath.c_str());
     return false;
 }
 
@@ -91,24 +185,11 @@ int failAndClose(int file, ErrorMessage message, std::FILE* out) {
     return failedStatus;
 }
 
-// A city is a regular file; a FIFO, a device or a folder is refused before
-// anything is read from it. Non-blocking, so that opening a FIFO does not wait
-// for a writer (regular files ignore the flag).
-int openCity(const char* fileName) {
-    const int file = open(fileName, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
-    if (file >= 0 && (fstat(file, &status) != 0 || !S_ISREG(status.st_mode))) {
-        close(file);
-        return -1;
-    }
-    return file;
-}
-
 } // namespace
 
 int rewriteCityFile(const char* fileName, const CityBuffers& buffers, RewriteSettings& settings,
                     std::FILE* out) {
-    const int file = openCity(fileName);
+    const int file = openLockedCity(fileName);
     if (file < 0) {
         reportError(out, ErrorMessage::openFailed, fileName);
         return failedStatus;
@@ -125,15 +206,14 @@ int rewriteCityFile(const char* fileName, const CityBuffers& buffers, RewriteSet
     settings.waterPercent = clampPercent(settings.waterPercent);
 
     seekOrReport(file, 0, out);
-    if (!readWhole(file, buffers.original, cityDataSize)) {
+    if (!readWhole(file, buffers.city, cityDataSize)) {
         return failAndClose(file, ErrorMessage::dataReadFailed, out);
     }
-    std::memcpy(buffers.city, buffers.original, cityDataSize);
     rewriteMap(buffers.city, settings, out);
-    if (!writeInPlace(file, buffers)) {
+    if (!replaceCity(file, fileName, buffers.city)) {
         return failAndClose(file, ErrorMessage::writeFailed, out);
     }
-    // The data is on the disk; what close says no longer matters.
+    // Closing lets the next run in; the new file is already in place.
     close(file);
     return 0;
 }

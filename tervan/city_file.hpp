@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 
-// The buffers of a run: the data as it is rewritten and as it was read (both
-// cityDataSize bytes), and the name field (nameSize bytes).
+// The buffers of a run: the data as it is rewritten (cityDataSize bytes) and
+// the name field (nameSize bytes).
 struct CityBuffers {
     std::uint8_t* city;
-    std::uint8_t* original;
     char* name;
 };
 
-// Opens the city file, reads its name and data, rewrites the map and writes the
-// data back in place, reporting each failure to out. A failed write leaves the
-// file as it was. Returns the exit status: 0, or 1 after a failed step.
+// Opens and locks the city file, reads its name and data, rewrites the map
+// and puts a complete new file with the new data in the city's place,
+// reporting each failure to out. Whatever ends the run, the city holds its
+// old bytes or all of the new ones. Returns the exit status: 0, or 1 after a
+// failed step.
 int rewriteCityFile(const char* fileName, const CityBuffers& buffers, RewriteSettings& settings,
                     std::FILE* out);

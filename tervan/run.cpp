@@ -20,10 +20,9 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
 
     // Plain malloc, so that the program needs nothing from the C++ runtime.
     const CityBuffers buffers{static_cast<std::uint8_t*>(std::malloc(cityDataSize)),
-                              static_cast<std::uint8_t*>(std::malloc(cityDataSize)),
                               static_cast<char*>(std::malloc(nameSize))};
     int status = 0;
-    if (buffers.city == nullptr || buffers.original == nullptr || buffers.name == nullptr) {
+    if (buffers.city == nullptr || buffers.name == nullptr) {
         reportError(out, ErrorMessage::notEnoughMemory);
         status = 1;
     } else {
@@ -34,7 +33,6 @@ int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
         }
     }
     std::free(buffers.city);
-    std::free(buffers.original);
     std::free(buffers.name);
     if (status == 0) {
         print(out, "Program Normal Exit\n");
