@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 std::int32_t readNumber(const char* text) {
     while (*text == ' ' || *text == '\t') {
@@ -56,6 +57,23 @@ void enableFeature(RewriteSettings& settings, unsigned flag, std::int16_t& perce
 
 } // namespace
 
+LongOptionWord findLongOption(int argc, char* argv[]) {
+    for (int index = 1; index < argc; ++index) {
+        const char* word = argv[index];
+        if (word[0] != '-' || word[1] != '-') {
+            continue;
+        }
+        if (std::strcmp(word, "--help") == 0) {
+            return {LongOption::help, word};
+        }
+        if (std::strcmp(word, "--version") == 0) {
+            return {LongOption::version, word};
+        }
+        return {LongOption::unknown, word};
+    }
+    return {LongOption::none, ""};
+}
+
 int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE* out) {
     constexpr int usageStatus = 2;
     // argv[1] is the file name, never an option.
@@ -97,7 +115,9 @@ int parseArguments(int argc, char* argv[], RewriteSettings& settings, std::FILE*
             printUsage(out);
             return usageStatus;
         default:
-            print(out, "Unknown Command Flag : %s\n", word);
+            print(out, "Unknown Command Flag : ");
+            printShown(out, word);
+            print(out, "\n");
             printUsage(out);
             return usageStatus;
         }

@@ -9,6 +9,16 @@
 // saturating at the ends of the 32-bit range instead of overflowing.
 std::int32_t readNumber(const char* text);
 
+// The long options of the GNU conventions, which come before the rest of
+// the command line: --help and --version anywhere answer and end the run,
+// and any other word beginning with "--" is refused. The first one wins.
+enum class LongOption { none, help, version, unknown };
+struct LongOptionWord {
+    LongOption option;
+    const char* word;
+};
+LongOptionWord findLongOption(int argc, char* argv[]);
+
 // Fills settings from the words after the file name, upper-casing each in place.
 // Returns 0 when every word was accepted; otherwise it has printed its message and
 // the usage and returns the exit status (2).

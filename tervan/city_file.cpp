@@ -209,7 +209,7 @@ int rewriteCityFile(const char* fileName, const CityBuffers& buffers, RewriteSet
     if (!readWhole(file, buffers.city, cityDataSize)) {
         return failAndClose(file, ErrorMessage::dataReadFailed, out);
     }
-    rewriteMap(buffers.city, settings, out);
+    rewriteMap(buffers.city, settings, out, isatty(fileno(out)) == 1);
     if (!replaceCity(file, fileName, buffers.city)) {
         return failAndClose(file, ErrorMessage::writeFailed, out);
     }

@@ -28,13 +28,11 @@ bool isControl(unsigned char byte) {
 
 } // namespace
 
-ShownName shownName(const char* name) {
-    ShownName shown{};
-    for (std::size_t i = 0; i < nameSize && name[i] != '\0'; ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        shown.text[i] = isControl(byte) ? '?' : name[i];
+void printShown(std::FILE* out, const char* text, std::size_t most) {
+    for (std::size_t i = 0; i < most && text[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        static_cast<void>(std::fputc(isControl(byte) ? '?' : byte, out));
     }
-    return shown;
 }
 
 void printBanner(std::FILE* out) {
@@ -58,13 +56,12 @@ void printUsage(std::FILE* out) {
     print(out, "\t/I#  Enable Isotope Generation\n");
     print(out, "\t/W#  Enable Water   Generation\n");
     print(out, "\t/S#  Seed # Gives The Same Map Every Time\n");
-    // /D is no option (run like this, it is refused as an unknown flag; /G
-    // gives the ground the lines below describe), but the text is the
-    // program's own and stays as users have always seen it.
-    print(out, "EXAMPLE: %s DUNE.CTY /D /R10 /I5\n", programName);
+    // A feature's number n places it where a draw of 1 to 101 is below n:
+    // /R10 on 9 percent of the squares, /I5 on 4 percent.
+    print(out, "EXAMPLE: %s DUNE.CTY /G /R10 /I5\n", programName);
     print(out, "Will modify DUNE.CTY so that it is all ground with\n");
-    print(out, "a 10 percent chance of each square being dispersed rubble\n");
-    print(out, "and 5 percent chance of any square being radioactive.\n");
+    print(out, "a 9 percent chance of each square being dispersed rubble\n");
+    print(out, "and 4 percent chance of any square being radioactive.\n");
 }
 
 void reportError(std::FILE* out, ErrorMessage message, const char* argument) {
@@ -74,7 +71,14 @@ void reportError(std::FILE* out, ErrorMessage message, const char* argument) {
         print(out, "not enough memory available.");
         break;
     case ErrorMessage::openFailed:
-        print(out, "couldn't open file %s.", argument);
+        print(out, "couldn't open file ");
+        printShown(out, argument);
+        print(out, ".");
+        break;
+    case ErrorMessage::unknownOption:
+        print(out, "unknown option ");
+        printShown(out, argument);
+        print(out, " (tervan --help shows the usage)");
         break;
     case ErrorMessage::seekFailed:
         print(out, "couldn't seek file");
@@ -93,7 +97,9 @@ void reportError(std::FILE* out, ErrorMessage message, const char* argument) {
 }
 
 void printPlan(std::FILE* out, const char* name, const RewriteSettings& settings) {
-    print(out, "City Name : %s\n", shownName(name).text);
+    print(out, "City Name : ");
+    printShown(out, name, nameSize);
+    print(out, "\n");
     if (settings.conversion != noConversion) {
         print(out, "Converting city lands into %s!\n", conversionNames[settings.conversion]);
     }

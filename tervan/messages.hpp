@@ -2,16 +2,20 @@
 
 #include "settings.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // Everything the user reads around the rewrite: banner, usage and error lines.
 
 inline constexpr const char* programName = "TERVAN";
 
-// The fixed error texts; only openFailed shows an argument (the file name).
+// The fixed error texts; openFailed shows the file name, unknownOption the
+// word.
 enum class ErrorMessage {
     notEnoughMemory,
     openFailed,
+    unknownOption,
     seekFailed,
     nameReadFailed,
     dataReadFailed,
@@ -24,12 +28,10 @@ void printUsage(std::FILE* out);
 // "TERVAN: message\n". Does not end the run; the caller decides.
 void reportError(std::FILE* out, ErrorMessage message, const char* argument = "");
 
-// A city name as it is shown: up to its first zero byte, at most nameSize
-// bytes, with every control byte as '?', so a name never commands the terminal.
-struct ShownName {
-    char text[nameSize + 1];
-};
-ShownName shownName(const char* name);
+// Prints text up to its first zero byte, at most most bytes, with every
+// control byte as '?': a city name, a file name or an option word never
+// commands the terminal.
+void printShown(std::FILE* out, const char* text, std::size_t most = SIZE_MAX);
 
 // The lines that say what will be done: the city name, the conversion, each
 // enabled feature and, with a feature, the seed.

@@ -3,10 +3,11 @@
 #include "output.hpp"
 #include "random.hpp"
 
-void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* out) {
+void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* out,
+                bool showProgress) {
     int pos = mapOffset;
     for (; pos < static_cast<int>(cityDataSize); pos += 2) {
-        if (pos % 100 == 0 || pos % 101 == 0) {
+        if (showProgress && (pos % 100 == 0 || pos % 101 == 0)) {
             print(out, "Position : %5d\r", pos);
         }
         // Every enabled feature draws for every cell, always in this order, so a

@@ -6,5 +6,8 @@
 #include <cstdio>
 
 // Rewrites the 12000 big-endian map cells of a cityDataSize buffer, printing
-// the progress lines and the final position to out.
-void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* out);
+// the final position to out, and before it the progress lines when
+// showProgress is set (they overwrite each other on a terminal, and would
+// only fill a pipe or a log).
+void rewriteMap(std::uint8_t* city, const RewriteSettings& settings, std::FILE* out,
+                bool showProgress);

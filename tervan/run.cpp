@@ -5,12 +5,27 @@
 #include "messages.hpp"
 #include "output.hpp"
 #include "rewrite.hpp"
+#include "version.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 
 int runTervan(int argc, char* argv[], std::FILE* out, CalendarClock clock) {
+    constexpr int usageStatus = 2;
+    const LongOptionWord request = findLongOption(argc, argv);
+    if (request.option == LongOption::version) {
+        print(out, "tervan %s\n", projectVersion);
+        return 0;
+    }
     printBanner(out);
+    if (request.option == LongOption::help) {
+        printUsage(out);
+        return 0;
+    }
+    if (request.option == LongOption::unknown) {
+        reportError(out, ErrorMessage::unknownOption, request.word);
+        return usageStatus;
+    }
     if (argc < 3) {
         printUsage(out);
         return 1;

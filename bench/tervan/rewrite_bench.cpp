@@ -22,7 +22,7 @@ void rewriteWholeMap(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     seedRandom(1);
     for (auto _ : state) {
-        rewriteMap(city.data(), settings, sink);
+        rewriteMap(city.data(), settings, sink, true);
         benchmark::DoNotOptimize(city.data());
     }
     static_cast<void>(std::fclose(sink));

@@ -53,14 +53,14 @@ const std::string usageText = "\n"
                               "\t/I#  Enable Isotope Generation\n"
                               "\t/W#  Enable Water   Generation\n"
                               "\t/S#  Seed # Gives The Same Map Every Time\n"
-                              "EXAMPLE: TERVAN DUNE.CTY /D /R10 /I5\n"
+                              "EXAMPLE: TERVAN DUNE.CTY /G /R10 /I5\n"
                               "Will modify DUNE.CTY so that it is all ground with\n"
-                              "a 10 percent chance of each square being dispersed rubble\n"
-                              "and 5 percent chance of any square being radioactive.\n";
+                              "a 9 percent chance of each square being dispersed rubble\n"
+                              "and 4 percent chance of any square being radioactive.\n";
 
-std::string progressText() {
+std::string progressText(bool onTerminal) {
     std::string text;
-    for (int pos = 3248; pos < 27248; pos += 2) {
+    for (int pos = 3248; onTerminal && pos < 27248; pos += 2) {
         if (pos % 100 == 0 || pos % 101 == 0) {
             const std::string number = std::to_string(pos);
             text += "Position : " + std::string(5 - number.size(), ' ') + number + "\r";

@@ -26,5 +26,6 @@ Bytes readFile(const std::string& path);
 extern const std::string bannerText;
 extern const std::string usageText;
 
-// The 356 "Position" lines and the final position line of every rewrite.
-std::string progressText();
+// The final position line of every rewrite, and before it on a terminal the
+// 356 "Position" lines.
+std::string progressText(bool onTerminal = false);

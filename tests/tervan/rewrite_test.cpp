@@ -15,10 +15,10 @@ class RewriteMap : public ::testing::Test {
   protected:
     void SetUp() override { seedRandom(1); }
 
-    Bytes rewrite(const RewriteSettings& settings) {
+    Bytes rewrite(const RewriteSettings& settings, bool showProgress = true) {
         Bytes city = original;
         OutputCapture out;
-        rewriteMap(city.data(), settings, out.stream());
+        rewriteMap(city.data(), settings, out.stream(), showProgress);
         output = out.text();
         return city;
     }
@@ -44,8 +44,10 @@ void expectOnlyMapTouched(const Bytes& city, const Bytes& original) {
 }
 
 TEST_F(RewriteMap, ProgressLinesAndFinalLine) {
+    rewrite(RewriteSettings{}, false);
+    EXPECT_EQ(output, "\nFinal Position : 27248\n");
     rewrite(RewriteSettings{});
-    EXPECT_EQ(output, progressText());
+    EXPECT_EQ(output, progressText(true));
 
     // And that text is what users see: 356 lines from 3300 to 27200.
     EXPECT_EQ(std::count(output.begin(), output.end(), '\r'), 356);
@@ -77,7 +79,7 @@ TEST_F(RewriteMap, ConversionWritesEveryCellAndDrawsNothing) {
         for (std::size_t cell = 0; cell < cellCount; ++cell) {
             ASSERT_EQ(cellAt(city, cell), c.tile) << "cell " << cell;
         }
-        EXPECT_EQ(output, progressText());
+        EXPECT_EQ(output, progressText(true));
         EXPECT_EQ(nextRandom(), 41);
     }
 }

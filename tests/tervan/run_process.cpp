@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -14,9 +15,12 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
+// outputFd -1: standard output stays as it is.
 [[noreturn]] void startChild(const std::string& program, const std::vector<std::string>& arguments,
-                             int outputPipe, bool asUnprivileged) {
-    dup2(outputPipe, STDOUT_FILENO);
+                             int outputFd, bool asUnprivileged) {
+    if (outputFd >= 0) {
+        dup2(outputFd, STDOUT_FILENO);
+    }
     const int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, STDIN_FILENO);
     if (asUnprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
@@ -29,6 +33,42 @@ constexpr uid_t nobody = 65534;
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);
+}
+
+// Reads everything the child writes to fd until it closes, killing it after
+// ten seconds; then waits for it.
+ProcessResult collect(pid_t child, int fd) {
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool killed = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&readable, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+        char chunk[4096];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) { // a closed pipe, or EIO once a terminal has no writer
+            break;
+        }
+        output.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool exited = !killed && WIFEXITED(status);
+    return {exited ? WEXITSTATUS(status) : -1, output};
 }
 
 } // namespace
@@ -47,33 +87,17 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         startChild(program, arguments, fds[1], asUnprivileged);
     }
     close(fds[1]);
+    return collect(child, fds[0]);
+}
 
-    std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool killed = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd readable{fds[0], POLLIN, 0};
-        const int ready = left.count() > 0 ? poll(&readable, 1, static_cast<int>(left.count())) : 0;
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            kill(child, SIGKILL);
-            killed = true;
-            break;
-        }
-        char chunk[4096];
-        const ssize_t got = read(fds[0], chunk, sizeof chunk);
-        if (got <= 0) {
-            break;
-        }
-        output.append(chunk, static_cast<std::size_t>(got));
+ProcessResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        throw std::runtime_error("forkpty failed");
     }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const bool exited = !killed && WIFEXITED(status);
-    return {exited ? WEXITSTATUS(status) : -1, output};
+    if (child == 0) {
+        startChild(program, arguments, -1, false);
+    }
+    return collect(child, terminal);
 }

@@ -12,3 +12,7 @@ struct ProcessResult {
 // after ten seconds. asUnprivileged drops root to nobody before the start.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          bool asUnprivileged = false);
+
+// The same with standard output on a pseudo-terminal (line ends as the
+// terminal turns them: "\n" arrives as "\r\n").
+ProcessResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments);

@@ -90,7 +90,7 @@ TEST_F(Run, NameIsShownUpToItsZeroAndAtMostItsField) {
         city[66] = 'Z'; // the byte after the field must never show
         writeFile(cityPath, city);
         ASSERT_EQ(run({"x"}), 0);
-        EXPECT_NE(output.find("\nCity Name : " + c.shown + "\nPosition"), std::string::npos)
+        EXPECT_NE(output.find("\nCity Name : " + c.shown + "\n\nFinal Position"), std::string::npos)
             << c.shown;
         EXPECT_EQ(readFile(cityPath), city);
     }
@@ -130,7 +130,8 @@ TEST_F(Run, SeedLineFollowsTheFeatureLinesOnlyWhenAFeatureIsOn) {
     for (const auto& c : cases) {
         writeFile(cityPath, makeCity("PLAN"));
         ASSERT_EQ(run(c.options), 0) << c.options.front();
-        EXPECT_NE(output.find("\nCity Name : PLAN\n" + c.plan + "Position"), std::string::npos)
+        EXPECT_NE(output.find("\nCity Name : PLAN\n" + c.plan + "\nFinal Position"),
+                  std::string::npos)
             << output;
     }
 }

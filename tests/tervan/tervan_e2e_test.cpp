@@ -113,6 +113,59 @@ TEST_F(Tervan, UsageRequestsAndUnknownLettersEndWithStatusTwo) {
     EXPECT_EQ(readFile(cityPath), original);
 }
 
+TEST_F(Tervan, LongOptionsAndControlBytesInWords) {
+    const std::string unknown = " (tervan --help shows the usage)\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+    } cases[] = {
+        {{"--help"}, 0, bannerText + usageText},
+        {{cityPath, "/G", "--help"}, 0, bannerText + usageText},
+        {{"--version"}, 0, std::string("tervan ") + projectVersion + "\n"},
+        {{cityPath, "/G", "--bogus"}, 2, bannerText + "TERVAN: unknown option --bogus" + unknown},
+        {{cityPath, "--"}, 2, bannerText + "TERVAN: unknown option --" + unknown},
+        {{cityPath, "--\x1b[2J"}, 2, bannerText + "TERVAN: unknown option --?[2J" + unknown},
+        {{cityPath, "/x\x1b]0;t\x07\x9b"},
+         2,
+         bannerText + "Unknown Command Flag : /X?]0;T??\n" + usageText},
+        {{"no\x1b[2J.cty", "/G"}, 1, openRefused("no?[2J.cty")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProcessResult result = tervan(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+    }
+    EXPECT_EQ(readFile(cityPath), original);
+}
+
+// Progress lines only where they overwrite each other; elsewhere the other
+// lines as always.
+TEST_F(Tervan, ProgressLinesOnlyOnATerminal) {
+    const ProcessResult piped = tervan({cityPath, "/G"});
+    EXPECT_EQ(piped.output, normalRun("SPRINGFIELD", "Converting city lands into ground!\n"));
+
+    const ProcessResult shown = runOnTerminal(TERVAN_BINARY, {cityPath, "/G"});
+    EXPECT_EQ(shown.status, 0);
+    std::string expected = bannerText + "City Name : SPRINGFIELD\n" +
+                           "Converting city lands into ground!\n" + progressText(true) +
+                           "Program Normal Exit\n";
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) {
+        expected.insert(at, "\r");
+    }
+    EXPECT_EQ(shown.output, expected);
+}
+
+// The city is rewritten, but output that went nowhere is a failed run.
+TEST_F(Tervan, UnwritableOutputIsAFailure) {
+    const ProcessResult result = runProcess(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1 >/dev/full", TERVAN_BINARY, cityPath, "/G"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "TERVAN: couldn't write to standard output.\n");
+    EXPECT_EQ(cellAt(readFile(cityPath), 0), 0x0000);
+}
+
 TEST_F(Tervan, FileThatCannotBeOpenedIsNamedAsTyped) {
     const std::string missing = dir.file("no%s%n.cty");
     const struct {
