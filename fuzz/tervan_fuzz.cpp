@@ -14,14 +14,15 @@
 #include "rewrite.hpp"
 #include "run.hpp"
 #include "settings.hpp"
+#include "version.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +44,16 @@ template <typename Print> std::string captured(Print print) {
     std::string result(text, size);
     std::free(text);
     return result;
+}
+
+// Control bytes as tervan shows them.
+std::string shown(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
+            c = '?';
+    }
+    return text;
 }
 
 std::string upperCased(std::string word) {
@@ -147,13 +158,7 @@ std::string planLines(const std::vector<uint8_t>& file, const Plan& plan, std::t
     const char* const conversionNames[] = {"", "ground", "forest", "park"};
     const char* const featureNames[] = {"rubble", "radioactivity", "water"};
     const auto name = file.begin() + nameOffset;
-    std::string shown(name, std::find(name, name + nameSize, 0));
-    for (char& c : shown) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0))
-            c = '?';
-    }
-    std::string lines = "City Name : " + shown + "\n";
+    std::string lines = "City Name : " + shown({name, std::find(name, name + nameSize, 0)}) + "\n";
     if (plan.conversion != 0)
         lines +=
             std::string("Converting city lands into ") + conversionNames[plan.conversion] + "!\n";
@@ -169,16 +174,15 @@ std::string planLines(const std::vector<uint8_t>& file, const Plan& plan, std::t
     return lines;
 }
 
-std::string progressLines() {
-    std::string lines;
-    char line[32];
-    for (size_t pos = mapOffset; pos < cityDataSize; pos += 2) {
-        if (pos % 100 == 0 || pos % 101 == 0) {
-            static_cast<void>(std::snprintf(line, sizeof line, "Position : %5zu\r", pos));
-            lines += line;
-        }
-    }
-    return lines + "\nFinal Position : 27248\n";
+// Not on a terminal, the rewrite prints no progress lines.
+const std::string progressLines = "\nFinal Position : 27248\n";
+
+// The first word that begins with "--", or nothing.
+const std::string* longOption(const std::vector<std::string>& words) {
+    for (const std::string& word : words)
+        if (word.rfind("--", 0) == 0)
+            return &word;
+    return nullptr;
 }
 
 std::vector<uint8_t> cityFile(size_t length, const uint8_t* overlay, size_t overlaySize) {
@@ -193,21 +197,35 @@ std::vector<uint8_t> cityFile(size_t length, const uint8_t* overlay, size_t over
     return file;
 }
 
-int memoryFile() {
-    static const int fd = memfd_create("city", 0);
-    check(fd >= 0);
-    return fd;
+// The city is a real file in a folder of its own, since a run replaces it
+// with a new one; both go when the process ends.
+char cityFolder[] = "/tmp/tervan-fuzz-XXXXXX";
+
+const std::string& cityPath() {
+    static const std::string path = [] {
+        check(mkdtemp(cityFolder) != nullptr);
+        std::atexit([] {
+            unlink((std::string(cityFolder) + "/city.cty").c_str());
+            rmdir(cityFolder);
+        });
+        return std::string(cityFolder) + "/city.cty";
+    }();
+    return path;
 }
 
 void putFile(const std::vector<uint8_t>& bytes) {
-    check(ftruncate(memoryFile(), 0) == 0);
-    check(pwrite(memoryFile(), bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()));
+    const int fd = open(cityPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    check(fd >= 0);
+    check(write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()));
+    check(close(fd) == 0);
 }
 
 std::vector<uint8_t> fileNow() {
     std::vector<uint8_t> bytes(cityDataSize + 1024);
-    const ssize_t got = pread(memoryFile(), bytes.data(), bytes.size(), 0);
-    check(got >= 0);
+    const int fd = open(cityPath().c_str(), O_RDONLY);
+    check(fd >= 0);
+    const ssize_t got = read(fd, bytes.data(), bytes.size());
+    check(got >= 0 && close(fd) == 0);
     bytes.resize(static_cast<size_t>(got));
     return bytes;
 }
@@ -243,8 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         cityFile(length, data + std::min(at, size), size - std::min(at, size));
     putFile(before);
 
-    const std::string fileName =
-        missing ? "/nonexistent/city.cty" : "/proc/self/fd/" + std::to_string(memoryFile());
+    const std::string fileName = missing ? "/nonexistent/city.cty" : cityPath();
     std::vector<std::string> arguments = {"tervan", fileName};
     arguments.insert(arguments.end(), words.begin(), words.end());
     std::vector<char*> argv;
@@ -263,14 +280,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string usage = captured(printUsage);
     const std::string error = std::string(programName) + ": ";
     const Plan plan = planOf(words);
+    const std::string* const request = longOption(words);
     std::vector<uint8_t> after = before;
     std::string expected = banner;
     int expectedStatus = 1;
-    if (argc < 3) {
+    if (request != nullptr && *request == "--version") {
+        expected = std::string("tervan ") + projectVersion + "\n";
+        expectedStatus = 0;
+    } else if (request != nullptr && *request == "--help") {
+        expected += usage;
+        expectedStatus = 0;
+    } else if (request != nullptr) {
+        expected +=
+            error + "unknown option " + shown(*request) + " (tervan --help shows the usage)\n";
+        expectedStatus = 2;
+    } else if (argc < 3) {
         expected += usage;
     } else if (plan.status == 2) {
         if (!plan.unknown.empty())
-            expected += "Unknown Command Flag : " + plan.unknown + "\n";
+            expected += "Unknown Command Flag : " + shown(plan.unknown) + "\n";
         expected += usage;
         expectedStatus = 2;
     } else if (missing) {
@@ -280,8 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (length < cityDataSize) {
         expected += planLines(before, plan, clockSeconds) + error + "couldn't read in city data.\n";
     } else {
-        expected +=
-            planLines(before, plan, clockSeconds) + progressLines() + "Program Normal Exit\n";
+        expected += planLines(before, plan, clockSeconds) + progressLines + "Program Normal Exit\n";
         rewriteModel(after, plan, clockSeconds);
         expectedStatus = 0;
     }
@@ -289,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(output == expected);
     check(fileNow() == after);
     for (size_t i = 0; i < words.size(); ++i) {
-        const bool read = argc >= 3 && i < plan.wordsRead;
+        const bool read = request == nullptr && argc >= 3 && i < plan.wordsRead;
         check(arguments[i + 2] == (read ? upperCased(words[i]) : words[i]));
     }
     check(arguments[1] == fileName); // the file name is never upper-cased
