@@ -13,15 +13,27 @@ namespace {
 constexpr uint8_t notReadyMask =
     platform::printerTimeOut | platform::printerIoError | platform::printerOutOfPaper;
 
-const char notReadyText[] = "  Printer not ready!  ";
+// Names the setting, since the usual cause is a machine without the default
+// printer.
+const char notReadyText[] = "  Printer not ready! DOCVIEW_PRINTER names the printer.  ";
 const char printingText[] = "  Now Printing... Press [^X] to Abort  ";
 
 void showNotReady() {
     messageBox(notReadyText, centred, 12, colour::black, colour::lightGrey, noticeMilliseconds);
 }
 
-bool sendByte(uint8_t byte) {
-    return platform::printerWrite(&byte, 1);
+// Reads one key if one is waiting: whether it is Ctrl-X. Any other key is
+// lost; an extended key is read whole, so its scan code is never taken for
+// a character.
+bool ctrlXTyped() {
+    if (!platform::keyWaiting())
+        return false;
+    const KeyPress press = readKeyPress();
+    return press.ch == key::ctrlX;
+}
+
+bool send(const void* bytes, size_t count) {
+    return platform::printerWrite(static_cast<const uint8_t*>(bytes), count, ctrlXTyped);
 }
 
 } // namespace
@@ -45,20 +57,18 @@ void printDocument() {
 
     // A device that fails part way gets nothing more: the rest of the job
     // would only fail too (or block on a dead device).
-    bool ok = sendByte('\r');
+    bool ok = send("\r", 1);
     for (int16_t i = 0; ok && i < lineCount; ++i) {
         const char* line = documentLine(i);
-        static const uint8_t lineEnd[] = {'\n', '\r'};
-        ok = platform::printerWrite(reinterpret_cast<const uint8_t*>(line), std::strlen(line)) &&
-             platform::printerWrite(lineEnd, sizeof lineEnd);
-        if (platform::keyWaiting() && platform::readChar() == key::ctrlX) {
+        ok = send(line, std::strlen(line)) && send("\n\r", 2);
+        if (ok && ctrlXTyped()) {
             platform::printerStopJob();
             break;
         }
     }
     if (ok)
-        ok = sendByte('\f');
-    ok = platform::printerEndJob() && ok;
+        ok = send("\f", 1);
+    ok = platform::printerEndJob(ctrlXTyped) && ok;
 
     notice.close();
     if (!ok)

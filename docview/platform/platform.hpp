@@ -114,9 +114,14 @@ void waitForInput();
 
 // Blocks until the descriptor is ready for `events` (poll's POLLIN, POLLOUT)
 // or a character is waiting; true when the descriptor is ready. Used while a
-// print command keeps the program waiting, so that keys and signals are
+// print target keeps the program waiting, so that keys and signals are
 // still seen.
 bool waitForDescriptorOrKey(int fd, short events);
+
+// Blocks until a character is waiting, or at most this long; true when one
+// is waiting. Signals are seen meanwhile. For a print device that cannot be
+// polled and is tried again at intervals.
+bool waitForKey(int milliseconds);
 
 // ---- Mouse driver ----------------------------------------------------------
 
@@ -141,16 +146,24 @@ constexpr uint8_t printerOutOfPaper = 0x20;
 uint8_t printerStatus();
 // Resets the printer; returns the status after the reset.
 uint8_t printerInitialise();
-// Sends bytes unbuffered and untranslated; false when the device did not
-// take them all.
-bool printerWrite(const uint8_t* bytes, size_t count);
+
+// The caller's say while the printer keeps the program waiting (a device or
+// pipe that takes nothing more yet, a command that has not ended): called
+// each time a key is waiting, it reads one key and returns true when the
+// user aborts the job. The printer service knows no keys.
+using PrintAborted = bool (*)();
+
+// Sends bytes unbuffered and untranslated to a printer device; false when
+// the device did not take them all, or the job was aborted meanwhile (it has
+// failed). A file or a command takes the job as text (see the service).
+bool printerWrite(const uint8_t* bytes, size_t count, PrintAborted aborted);
 // The user stopped the job after a line (Ctrl-X). A command's job is
 // aborted: its group is ended and the job has failed. A device or file takes
 // the rest of the job (the form feed) as usual.
 void printerStopJob();
-// Ends a print job (a spooling command gets the end of its input); false
-// when any part of the job failed.
-bool printerEndJob();
+// Ends a print job (a spooling command gets the end of its input and is
+// waited for); false when any part of the job failed.
+bool printerEndJob(PrintAborted aborted);
 
 // ---- Clock -----------------------------------------------------------------
 

@@ -24,6 +24,7 @@ struct State {
     std::vector<virtualPlatform::Sensitivity> sensitivity;
     uint8_t printerStatus = 0x90, printerStatusAfterInit = 0x90;
     long printerFailsAfter = -1;
+    long printerStallsAfter = -1;
     long printerJobBytes = 0;
     bool printerJobFailed = false;
     std::vector<uint8_t> printed;
@@ -181,6 +182,11 @@ bool waitForDescriptorOrKey(int fd, short events) {
     return true;
 }
 
+bool waitForKey(int milliseconds) {
+    state().elapsed += milliseconds;
+    return !state().chars.empty();
+}
+
 bool mouseDriverInstalled() {
     return state().mouseInstalled;
 }
@@ -214,14 +220,25 @@ uint8_t printerInitialise() {
     return state().printerStatusAfterInit;
 }
 
-bool printerWrite(const uint8_t* bytes, size_t count) {
+bool printerWrite(const uint8_t* bytes, size_t count, PrintAborted aborted) {
     State& s = state();
     if (s.printerHook)
         s.printerHook();
+    if (s.printerJobFailed)
+        return false;
     for (size_t i = 0; i < count; ++i) {
         if (s.printerFailsAfter >= 0 && s.printerJobBytes >= s.printerFailsAfter) {
             s.printerJobFailed = true;
             return false;
+        }
+        // A stalled printer takes nothing more: only an abort ends the wait.
+        while (s.printerStallsAfter >= 0 && s.printerJobBytes >= s.printerStallsAfter) {
+            if (s.chars.empty())
+                throw virtualPlatform::ScriptEnded{};
+            if (aborted()) {
+                s.printerJobFailed = true;
+                return false;
+            }
         }
         s.printed.push_back(bytes[i]);
         ++s.printerJobBytes;
@@ -233,7 +250,7 @@ void printerStopJob() {
     ++state().printerStops;
 }
 
-bool printerEndJob() {
+bool printerEndJob(PrintAborted) {
     State& s = state();
     ++s.printerJobs;
     const bool ok = !s.printerJobFailed;
@@ -316,6 +333,10 @@ void setPrinter(uint8_t status, uint8_t statusAfterInitialise) {
 
 void setPrinterFailsAfter(long bytes) {
     state().printerFailsAfter = bytes;
+}
+
+void setPrinterStallsAfter(long bytes) {
+    state().printerStallsAfter = bytes;
 }
 
 void onPrinterWrite(std::function<void()> hook) {

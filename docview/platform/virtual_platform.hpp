@@ -62,6 +62,10 @@ std::vector<Sensitivity>& sensitivityCalls();
 void setPrinter(uint8_t status, uint8_t statusAfterInitialise);
 // Writes fail from this many bytes into the job on (-1: never).
 void setPrinterFailsAfter(long bytes);
+// From this many bytes into the job on (-1: never) the printer takes nothing
+// more until the job is aborted; with no key left to ask about, the script
+// has ended.
+void setPrinterStallsAfter(long bytes);
 std::vector<uint8_t>& printerBytes();
 int printerInitialiseCalls();
 int printerJobsEnded();

@@ -114,6 +114,12 @@ TEST_F(PrinterTest, KeysStillWaitingAfterTheJobAreLeftForTheViewer) {
     EXPECT_EQ(vp::charsLeft(), 2u);
 }
 
+// The notice names the setting that chooses the printer.
+const std::string notReadyText = "  Printer not ready! DOCVIEW_PRINTER names the printer.  ";
+// Its columns, centred.
+const int notReadyFirst = (80 - static_cast<int>(notReadyText.size())) / 2;
+const int notReadyLast = notReadyFirst + static_cast<int>(notReadyText.size()) - 1;
+
 TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
     const struct {
         uint8_t status, afterReset;
@@ -131,29 +137,20 @@ TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
         EXPECT_EQ(printerReady(), 0);
         EXPECT_EQ(vp::printerInitialiseCalls(), c.resets);
         vp::setPrinter(c.status, c.afterReset);
-        // While the notice shows: its text on row 12, and no printing notice
-        // beside it on rows 11 to 13.
-        std::vector<std::string> shown, beside;
-        const auto besideNotice = [](int row) {
-            return vp::rowText(row, 20, 27) + vp::rowText(row, 52, 60);
-        };
-        std::vector<std::string> besideBefore;
-        for (int row = 11; row <= 13; ++row)
-            besideBefore.push_back(besideNotice(row));
+        std::vector<std::string> shown;
         vp::onWait([&] {
-            shown.push_back(vp::rowText(12, 29, 50));
-            for (int row = 11; row <= 13; ++row)
-                beside.push_back(besideNotice(row));
-            for (int col = 29; col <= 50; ++col)
+            shown.push_back(vp::rowText(12, notReadyFirst, notReadyLast));
+            for (int col = notReadyFirst; col <= notReadyLast; ++col)
                 EXPECT_EQ(vp::cellAttr(col, 12), 0x70) << "col " << col;
         });
+        const std::string screen = vp::screenText();
         printDocument();
-        EXPECT_EQ(shown, std::vector<std::string>{"  Printer not ready!  "});
-        EXPECT_EQ(beside, besideBefore);
+        EXPECT_EQ(shown, std::vector<std::string>{notReadyText});
         EXPECT_TRUE(vp::printerBytes().empty());
         EXPECT_EQ(vp::printerJobsEnded(), 0);
         EXPECT_EQ(vp::bells(), 1);
         EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+        EXPECT_EQ(vp::screenText(), screen) << "the printing notice was not left open either";
     }
 }
 
@@ -172,6 +169,23 @@ TEST_F(PrinterTest, JobThatFailsPartWayIsReportedAfterTheJob) {
         EXPECT_EQ(vp::bells(), 1) << failsAfter;
         EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     }
+}
+
+// A printer that takes nothing more holds the job until Ctrl-X; other keys
+// typed meanwhile are lost, an extended key whole (its scan code 24 is not
+// Ctrl-X). The job has failed, which the notice says once the screen is back.
+TEST_F(PrinterTest, CtrlXAbortsAJobThatAStalledPrinterHolds) {
+    vp::setPrinterStallsAfter(5);
+    vp::pushChars({'a', 0, 24, 24, 'b'});
+    std::vector<std::string> shown;
+    vp::onWait([&] { shown.push_back(vp::rowText(12, notReadyFirst, notReadyLast)); });
+    printDocument();
+    const std::vector<uint8_t> job = jobBytes(1);
+    EXPECT_EQ(vp::printerBytes(), std::vector<uint8_t>(job.begin(), job.begin() + 5));
+    EXPECT_EQ(vp::printerJobsEnded(), 1);
+    EXPECT_EQ(vp::charsLeft(), 1u) << "keys after the Ctrl-X stay for the viewer";
+    EXPECT_EQ(shown, std::vector<std::string>{notReadyText});
+    expectScreenUnchanged();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The viewer in a terminal: keys and the mouse wheel as the terminal sends
-// them, search marks, printing into a file.
+// them, search marks, printing into a file, a FIFO and lp.
 #include "harness/fixture_viewer.hpp"
 #include "harness/pty_session.hpp"
 #include "process_ended.hpp"
@@ -12,11 +12,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -196,6 +199,18 @@ bool waitForJobs(const std::filesystem::path& printed, long jobs) {
     return false;
 }
 
+// The fixture as a text file gets it: UTF-8 (a terminal's locale), LF line
+// ends, the form feed that ends the job.
+std::string fixtureAsText() {
+    std::string text;
+    for (const std::string& line : e2e::fixtureLines()) {
+        for (const char byte : line)
+            text += cp437::utf8(cp437::toUnicode(static_cast<uint8_t>(byte)));
+        text += '\n';
+    }
+    return text + '\f';
+}
+
 TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
     ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
@@ -205,20 +220,30 @@ TEST(ViewerEndToEnd, PrintsIntoTheFileThatDocviewPrinterNames) {
 
     v.press(e2e::keys::f2);
     ASSERT_TRUE(waitForJobs(printed, 1));
-    const std::string job = fileContents(printed);
-    ASSERT_GE(job.size(), 2u);
-    EXPECT_EQ(job.front(), '\r');
-    EXPECT_EQ(job.back(), '\f');
-    // One carriage return to start, then a line feed and a carriage return
-    // for each line: a translated line end would add carriage returns.
-    EXPECT_EQ(std::count(job.begin(), job.end(), '\n'), e2e::fixtureLineCount);
-    EXPECT_EQ(std::count(job.begin(), job.end(), '\r'), e2e::fixtureLineCount + 1);
-    EXPECT_EQ(static_cast<uint8_t>(job[1]), 0xDA) << "code page 437 bytes pass unchanged";
+    EXPECT_EQ(fileContents(printed), fixtureAsText());
     EXPECT_EQ(v.run.screenText(), before);
 
     v.press(e2e::keys::f2); // a second job is appended
     ASSERT_TRUE(waitForJobs(printed, 2));
-    EXPECT_EQ(fileContents(printed), job + job);
+    EXPECT_EQ(fileContents(printed), fixtureAsText() + fixtureAsText());
+}
+
+// With no printer named and no printer device, lp on the PATH takes the job.
+TEST(ViewerEndToEnd, PrintsThroughLpWhereThereIsNoPrinterDevice) {
+    if (std::filesystem::exists("/dev/lp0"))
+        GTEST_SKIP() << "this machine has a printer device";
+    ScratchDir bin;
+    const std::filesystem::path printed = bin.path / "job.txt";
+    std::ofstream(bin.path / "lp") << "#!/bin/sh\nexec /bin/cat > '" << printed.string() << "'\n";
+    std::filesystem::permissions(bin.path / "lp", std::filesystem::perms::owner_all);
+    e2e::SessionOptions options;
+    options.environment = {{"DOCVIEW_PRINTER", ""},
+                           {"PATH", bin.path.string() + ":" + std::getenv("PATH")}};
+    ViewerSession v(options);
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.press(e2e::keys::f2);
+    ASSERT_TRUE(waitForJobs(printed, 1));
+    EXPECT_EQ(fileContents(printed), fixtureAsText());
 }
 
 std::vector<std::string> shownCells(const e2e::PtySession& run);
@@ -234,17 +259,85 @@ bool notReadyShownAndGone(ViewerSession& v) {
     return v.run.screenText().find("Printer not ready!") == std::string::npos;
 }
 
+// The file keeps what it held before the job, and no part of the job.
 TEST(ViewerEndToEnd, PrintingPastTheFileSizeLimitIsNotReady) {
     ScratchDir out;
     const std::filesystem::path printed = out.path / "job.prn";
+    const std::string earlier = "an earlier job\n\f";
+    std::ofstream(printed, std::ios::binary) << earlier;
     ViewerSession v(underFileSizeLimit(withPrinter(printed.string())), shell);
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.run.send(e2e::keys::f2);
     EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
-    EXPECT_LE(std::filesystem::file_size(printed), 4096u) << "the job was cut short";
+    EXPECT_EQ(fileContents(printed), earlier);
     v.press(e2e::keys::pageDown);
     EXPECT_EQ(v.percent(), " 18");
     EXPECT_FALSE(v.run.exited());
+}
+
+// A FIFO that its reader holds open but never reads, filled up: a printer
+// that writes to it is stalled from the first byte.
+struct StalledFifo {
+    StalledFifo() {
+        if (mkfifo(path.c_str(), 0600) != 0)
+            return;
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        const int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        const std::string block(4096, 'f');
+        while (filler >= 0 && write(filler, block.data(), block.size()) > 0) {
+        }
+        close(filler);
+    }
+    ~StalledFifo() { close(reader); }
+    StalledFifo(const StalledFifo&) = delete;
+    StalledFifo& operator=(const StalledFifo&) = delete;
+
+    // No writer holds it any more: past what it holds, its reader sees the end.
+    bool writerGone() const {
+        char drain[65536];
+        while (read(reader, drain, sizeof drain) > 0) {
+        }
+        return read(reader, drain, 1) == 0;
+    }
+
+    ScratchDir dir;
+    const std::string path = dir.file("printer");
+    int reader = -1;
+};
+
+// The stalled job gives way at once: Ctrl-X aborts it (the job has failed,
+// so the notice says so, and the FIFO is let go); an ending signal, sent or
+// typed, ends docview by that signal with the terminal put back.
+TEST(ViewerEndToEnd, StalledFifoGivesWayToCtrlXAndToSignals) {
+    const std::pair<int, std::string> cases[] = {{0, std::string(e2e::keys::ctrlX)},
+                                                 {SIGTERM, ""},
+                                                 {SIGHUP, ""},
+                                                 {SIGINT, std::string(e2e::keys::ctrlC)}};
+    for (const auto& [signalNumber, typed] : cases) {
+        SCOPED_TRACE(signalNumber);
+        const StalledFifo fifo;
+        ASSERT_GE(fifo.reader, 0);
+        ViewerSession v(withPrinter(fifo.path));
+        ASSERT_TRUE(v.started) << v.run.screenText();
+        v.run.send(e2e::keys::f2);
+        ASSERT_TRUE(v.run.waitForText("Now Printing")) << v.run.screenText();
+        v.run.waitQuiet(300ms);
+        ASSERT_NE(v.run.screenText().find("Now Printing"), std::string::npos);
+        if (typed.empty())
+            v.run.signal(signalNumber);
+        else
+            v.run.send(typed);
+        if (signalNumber == 0) {
+            EXPECT_TRUE(notReadyShownAndGone(v)) << v.run.screenText();
+            EXPECT_TRUE(fifo.writerGone());
+            v.press(e2e::keys::pageDown);
+            EXPECT_EQ(v.percent(), " 18");
+            continue;
+        }
+        ASSERT_TRUE(v.run.waitForExit(1000ms));
+        EXPECT_EQ(v.run.terminatingSignal(), signalNumber);
+        expectTerminalRestored(v.run);
+    }
 }
 
 // DOCVIEW_PRINTER for a command that writes its own process id and that of
@@ -442,7 +535,8 @@ TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
     ASSERT_TRUE(v.started) << v.run.screenText();
     const std::vector<std::string> before = shownCells(v.run);
     v.run.send(e2e::keys::f2);
-    EXPECT_TRUE(v.run.waitForText("Printer not ready!")) << v.run.screenText();
+    EXPECT_TRUE(v.run.waitForText("Printer not ready! DOCVIEW_PRINTER names the printer."))
+        << v.run.screenText();
     // Shown for a second and a half, then the page comes back.
     const auto limit = std::chrono::steady_clock::now() + 4s;
     while (v.run.screenText().find("Printer not ready!") != std::string::npos &&

@@ -15,7 +15,7 @@ bool pollWritable(int fd) {
     return result > 0;
 }
 
-bool writeAll(int fd, const void* bytes, size_t count, WaitWritable waitWritable) {
+bool writeAll(int fd, const void* bytes, size_t count, const WaitWritable& waitWritable) {
     const char* next = static_cast<const char*>(bytes);
     while (count > 0) {
         const ssize_t written = write(fd, next, count);

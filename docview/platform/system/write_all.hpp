@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace io {
 
 // Waits until fd can take more bytes; false to give up (errno tells why).
-using WaitWritable = bool (*)(int fd);
+using WaitWritable = std::function<bool(int fd)>;
 
 // Waits in poll, without limit.
 bool pollWritable(int fd);
@@ -16,6 +17,7 @@ bool pollWritable(int fd);
 // where the descriptor would block, after waitWritable. False on any failure,
 // with errno set; a write that takes no byte at all is a failure (EIO), so a
 // device that stops taking bytes cannot keep it looping.
-bool writeAll(int fd, const void* bytes, size_t count, WaitWritable waitWritable = pollWritable);
+bool writeAll(int fd, const void* bytes, size_t count,
+              const WaitWritable& waitWritable = pollWritable);
 
 } // namespace io

@@ -345,6 +345,13 @@ bool waitForDescriptorOrKey(int fd, short events) {
     return false;
 }
 
+bool waitForKey(int milliseconds) {
+    show();
+    if (session().input.chars.empty())
+        takeInput(milliseconds);
+    return !session().input.chars.empty();
+}
+
 // ---- Mouse driver ----------------------------------------------------------
 
 bool mouseDriverInstalled() {
