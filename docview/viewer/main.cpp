@@ -26,8 +26,10 @@ Keys in the viewer:
   Esc, q                  leave the viewer
 
 Environment:
-  DOCVIEW_PRINTER  where printing goes: a device or a file (/dev/lp0 if
-                   unset), or |command to take the job on its input
+  DOCVIEW_PRINTER  where printing goes: a device or FIFO, a file, or
+                   |command to take the job on its input (unset: /dev/lp0,
+                   or lp where that is missing); files and commands get
+                   text in the locale's encoding
   ESCDELAY         milliseconds a lone Esc waits for the rest of a key
                    (25 if unset, 10 to 1000)
 )";
