@@ -1,8 +1,8 @@
 // The line editor on arbitrary key streams: the text it hands back is never
 // longer than its field, and it reads no byte beyond its buffers.
 #include "check.hpp"
+#include "input/line_editor.hpp"
 #include "platform/virtual_platform.hpp"
-#include "screen/text_window.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3)
         return 0;
     const int16_t fieldWidth = static_cast<int16_t>(data[0] % 81 + 1);
-    const int16_t padResult = data[1] & 1;
+    const bool padResult = (data[1] & 1) != 0;
     const size_t textLength = std::min<size_t>(data[2] % (fieldWidth + 1), size - 3);
 
     std::vector<char> text(static_cast<size_t>(fieldWidth) + 1, '\0');
@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text[textLength] = '\0';
 
     virtualPlatform::reset();
-    resetWindowModule();
     for (size_t i = 3 + textLength; i < size; ++i)
         virtualPlatform::pushChars({data[i]});
 
     TextWindow window(0, 10, 40, 5, 0, 7);
     try {
-        window.editLine(text.data(), 5, 2, fieldWidth, padResult);
+        editLine(window, text.data(), {5, 2, fieldWidth}, {colour::yellow, colour::red, lightShade},
+                 padResult);
     } catch (const virtualPlatform::ScriptEnded&) {
         return 0;
     }

@@ -6,9 +6,8 @@
 #include "platform/virtual_platform.hpp"
 #include "screen/text_window.hpp"
 
-// A fresh screen and window module and the document open.
+// A fresh screen and the document open.
 inline void setUpViewer() {
     virtualPlatform::reset();
-    resetWindowModule();
     openDocument();
 }

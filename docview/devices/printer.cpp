@@ -52,7 +52,7 @@ void printDocument() {
         showNotReady();
         return;
     }
-    notice.open(saveBackground);
+    notice.open(Saving::background);
     notice.write(printingText, centred, 1);
 
     // A device that fails part way gets nothing more: the rest of the job

@@ -1,9 +1,10 @@
 // The one-line text editor field of a window. It reads keys, so it lives
 // with the keyboard input rather than with the rest of TextWindow.
+#include "input/line_editor.hpp"
+
 #include "input/keys.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
-#include "screen/text_window.hpp"
 
 #include <cstring>
 
@@ -39,10 +40,12 @@ void removeAt(char* text, int16_t i) {
 
 } // namespace
 
-int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t fieldWidth,
-                             int16_t padResult) {
+bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style, bool padResult) {
+    const int16_t col = place.col;
+    const int16_t row = place.row;
+    const int16_t fieldWidth = place.width;
     platform::setCursorShape(platform::CursorShape::normal);
-    attr = makeAttr(inputFg, inputBg);
+    window.attr = makeAttr(style.fg, style.bg);
     if (hasControlChars(text) != 0)
         text[0] = '\0';
 
@@ -50,9 +53,9 @@ int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t field
     std::strncpy(work, text, maxText);
     work[maxText] = '\0';
 
-    const auto redraw = [&] { writePadded(work, col, row, fieldWidth, useFillChar); };
+    const auto redraw = [&] { window.writePadded(work, col, row, fieldWidth, style.fill); };
     redraw();
-    gotoXY(col, row);
+    window.gotoXY(col, row);
     int16_t i = 0;
 
     KeyCode key = readKey(normalKeys, firstExtendedKeys, false);
@@ -101,20 +104,20 @@ int16_t TextWindow::editLine(char* text, int16_t col, int16_t row, int16_t field
             work[i] = static_cast<char>(key);
             if (i == len)
                 work[i + 1] = '\0';
-            putChar(static_cast<uint8_t>(key), 0, row);
+            window.putChar(static_cast<uint8_t>(key), 0, row);
             if (i < fieldWidth - 1)
                 ++i;
             break;
         }
-        gotoXY(static_cast<int16_t>(col + i), row);
+        window.gotoXY(static_cast<int16_t>(col + i), row);
         key = readKey(normalKeys, laterExtendedKeys, false);
     }
 
     if (key == key::enter)
         std::memcpy(text, work, std::strlen(work) + 1);
-    if (padResult != 0)
+    if (padResult)
         padRight(text, fieldWidth);
-    attr = makeAttr(fg, bg);
+    window.attr = makeAttr(window.fg, window.bg);
     platform::setCursorShape(platform::CursorShape::hidden);
-    return key == key::esc ? 0 : 1;
+    return key != key::esc;
 }

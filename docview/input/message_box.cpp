@@ -13,7 +13,7 @@ void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t 
     if (col == centred)
         col = static_cast<int16_t>((platform::screenColumns - len) / 2);
     TextWindow box(static_cast<int16_t>(col - 1), static_cast<int16_t>(row - 1), len, 1, fg, bg);
-    box.open(saveBackground);
+    box.open(Saving::background);
     box.write(text, 1, 1);
     platform::bell();
     if (milliseconds != 0) {

@@ -24,15 +24,15 @@ constexpr uint8_t lowerHalfBlock = 0xDC;
 
 } // namespace
 
-void releaseSaveSlots() {
-    for (SaveSlot& s : slots) {
-        delete[] s.buffer;
-        s = SaveSlot{};
-    }
+void releaseSaveSlot(int16_t slot) {
+    if (slot < 1 || slot > slotCount)
+        return;
+    delete[] slots[slot].buffer;
+    slots[slot] = SaveSlot{};
 }
 
-void TextWindow::open(int16_t save) {
-    if (save == saveBackground) {
+void TextWindow::open(Saving saving) {
+    if (saving == Saving::background) {
         // Taking a second slot would leave the first in use for the rest of
         // the run, so a window that already holds one is refused.
         if (slot != 0)
@@ -90,7 +90,6 @@ void TextWindow::close() {
             setCell(screenCell(c, r), in[0], in[1]);
             in += 2;
         }
-    delete[] slots[slot].buffer;
-    slots[slot] = SaveSlot{};
+    releaseSaveSlot(slot);
     slot = 0;
 }

@@ -98,9 +98,8 @@ void TextWindow::writePadded(const char* text, int16_t col, int16_t row, int16_t
         col = centreColumn(text);
     write(text, col, row);
     const int16_t length = textLength(text);
-    const uint8_t ch = fill != useFillChar ? fill : fillChar;
     for (int16_t k = 0; k < fieldWidth - length; ++k)
-        putChar(ch, static_cast<int16_t>(col + length + k), row);
+        putChar(fill, static_cast<int16_t>(col + length + k), row);
 }
 
 void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {

@@ -3,27 +3,8 @@
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
-namespace {
-
-// ScreenWindow as it is built before main runs.
-const TextWindow screenWindowAtStart(0, 0, platform::screenColumns, platform::pcScreenRows,
-                                     colour::black, colour::blue);
-
-} // namespace
-
-TextWindow ScreenWindow = screenWindowAtStart;
-
-uint8_t fillChar = lightShade;
-int16_t inputFg = startInputFg;
-int16_t inputBg = startInputBg;
-
-void resetWindowModule() {
-    releaseSaveSlots();
-    ScreenWindow = screenWindowAtStart;
-    fillChar = lightShade;
-    inputFg = startInputFg;
-    inputBg = startInputBg;
-}
+TextWindow ScreenWindow(0, 0, platform::screenColumns, platform::pcScreenRows, colour::black,
+                        colour::blue);
 
 TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg)
     : width(width), height(height) {
@@ -39,6 +20,23 @@ TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int1
     slot = 0;
     writePos = screenCell(x, y);
     attr = makeAttr(fg, bg);
+}
+
+TextWindow::~TextWindow() {
+    releaseSaveSlot(slot);
+}
+
+TextWindow::TextWindow(const TextWindow& other)
+    : x(other.x), y(other.y), width(other.width), height(other.height), right(other.right),
+      bottom(other.bottom), fg(other.fg), bg(other.bg), slot(0), writePos(other.writePos),
+      attr(other.attr) {}
+
+// Every field is a plain value, so the copy moves them as well as a move
+// would; only the slot changes hands.
+// NOLINTNEXTLINE(performance-move-constructor-init)
+TextWindow::TextWindow(TextWindow&& other) noexcept : TextWindow(other) {
+    slot = other.slot;
+    other.slot = 0;
 }
 
 void TextWindow::gotoXY(int16_t col, int16_t row) {

@@ -10,12 +10,11 @@
 // As a window's x (with a non-zero y) or a text's column: centre it.
 constexpr int16_t centred = 0;
 
-// The save argument of TextWindow::open.
-constexpr int16_t saveBackground = 1;
-constexpr int16_t noSaving = 0;
+// Whether TextWindow::open keeps the screen under the window for close.
+enum class Saving { none, background };
 
-// The fill argument of TextWindow::writePadded that stands for fillChar.
-constexpr uint8_t useFillChar = 0;
+// The character that fills an input field after its text.
+constexpr uint8_t lightShade = 0xB0; // code page 437's light shade block
 
 struct TextWindow {
     int16_t x;
@@ -33,15 +32,24 @@ struct TextWindow {
     // x 0 with a non-zero y centres the window across the screen.
     TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg);
 
+    // A window that goes away while open gives its SaveSlot back (the
+    // screen stays as it is). A copy holds no slot: only the window that
+    // saved the background puts it back; a move hands the slot over.
+    ~TextWindow();
+    TextWindow(const TextWindow& other);
+    TextWindow(TextWindow&& other) noexcept;
+    TextWindow& operator=(const TextWindow&) = delete;
+    TextWindow& operator=(TextWindow&&) = delete;
+
     // Position, colours.
     void gotoXY(int16_t col, int16_t row);
     int16_t foreground() const { return fg; }
     int16_t background() const { return bg; }
     void setBackground(int16_t b);
 
-    // Backgrounds and frames. open(1) saves the covered area into the lowest
-    // free SaveSlot first; any other value opens without saving.
-    void open(int16_t save);
+    // Backgrounds and frames. Saving::background saves the covered area into
+    // the lowest free SaveSlot first.
+    void open(Saving saving);
     void drawFrame();
     void clear();
     void close();
@@ -52,31 +60,15 @@ struct TextWindow {
     void recolour(int16_t col, int16_t row, int16_t colour, int16_t count);
     void write(const char* text, int16_t col, int16_t row);
     void writeColoured(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg);
-    // fill 0 means fillChar.
+    // The text, then fill characters up to fieldWidth.
     void writePadded(const char* text, int16_t col, int16_t row, int16_t fieldWidth, uint8_t fill);
     void writeCoded(const char* text, int16_t col, int16_t row); // a ColourString
     int16_t centreColumn(const char* text) const;
-
-    // The line editor. It reads keys, so it is built with the keyboard
-    // input (input/line_editor.cpp). Returns 0 after Esc, else 1.
-    int16_t editLine(char* text, int16_t col, int16_t row, int16_t fieldWidth, int16_t padResult);
 };
 
 // The static window over the whole screen: its window coordinates are
 // screen coordinates.
 extern TextWindow ScreenWindow;
 
-// Window module settings and their start values.
-constexpr uint8_t lightShade = 0xB0; // code page 437's light shade block
-constexpr int16_t startInputFg = colour::yellow;
-constexpr int16_t startInputBg = colour::red;
-extern uint8_t fillChar; // default fill of writePadded; starts lightShade
-extern int16_t inputFg;  // line editor field colours
-extern int16_t inputBg;
-
-// Puts the module settings, ScreenWindow and the save slots back to their
-// start values (for tests).
-void resetWindowModule();
-
-// Frees every save slot (resetWindowModule's part in save_slots.cpp).
-void releaseSaveSlots();
+// Gives SaveSlot number slot back without restoring the screen (0: none).
+void releaseSaveSlot(int16_t slot);

@@ -2,6 +2,7 @@
 
 #include "document/document.hpp"
 #include "input/keys.hpp"
+#include "input/line_editor.hpp"
 #include "input/message_box.hpp"
 #include "platform/platform.hpp"
 #include "screen/text_window.hpp"
@@ -17,9 +18,8 @@ const char searchModeStatus[] =
 namespace {
 
 // Where the dialog has its text field and its case toggle.
-constexpr int16_t fieldCol = 5;
-constexpr int16_t fieldRow = 2;
-constexpr int16_t fieldWidth = 32;
+constexpr FieldPlace searchField{5, 2, 32};
+constexpr FieldStyle searchFieldStyle{colour::yellow, colour::blue, lightShade};
 constexpr int16_t toggleCol = 16;
 constexpr int16_t toggleRow = 5;
 
@@ -75,16 +75,14 @@ bool askCaseSensitivity(TextWindow& dialog, SearchState& search, int16_t col, in
 
 bool askSearchText(SearchState& search) {
     TextWindow dialog(centred, 10, 40, 5, colour::black, colour::lightGrey);
-    dialog.open(saveBackground);
-    inputBg = colour::blue;
-    fillChar = lightShade;
+    dialog.open(Saving::background);
     dialog.write("Enter text string to search for:", centred, 1);
     dialog.write("Case-sensitive search?", centred, 4);
     drawCaseToggle(dialog, search.caseSensitive, toggleCol, toggleRow);
 
     bool accepted = false;
     for (;;) {
-        if (!dialog.editLine(search.text, fieldCol, fieldRow, fieldWidth, 0))
+        if (!editLine(dialog, search.text, searchField, searchFieldStyle, false))
             break;
         if (!hasVisibleChar(search.text) ||
             !askCaseSensitivity(dialog, search, toggleCol, toggleRow))

@@ -78,7 +78,7 @@ void showReadPercent(TextWindow& statusBar, double value) {
 
 void runViewer(ViewerState& viewer, SearchState& search) {
     viewer.topLine = 0;
-    viewer.windows.statusBar.open(noSaving);
+    viewer.windows.statusBar.open(Saving::none);
     drawStatusAndPage(viewer);
     if (mousePresent()) {
         viewer.mouseActive = true;

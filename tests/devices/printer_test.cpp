@@ -132,7 +132,6 @@ TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
     };
     for (const auto& c : cases) {
         vp::reset();
-        resetWindowModule();
         vp::setPrinter(c.status, c.afterReset);
         EXPECT_EQ(printerReady(), 0);
         EXPECT_EQ(vp::printerInitialiseCalls(), c.resets);

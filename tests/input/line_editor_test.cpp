@@ -1,6 +1,6 @@
 #include "input/keys.hpp"
+#include "input/line_editor.hpp"
 #include "platform/virtual_platform.hpp"
-#include "screen/text_window.hpp"
 #include "virtual_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -19,21 +19,22 @@ namespace {
 constexpr int fieldCol = 15;
 constexpr int fieldRow = 7;
 const std::string fill8(8, '\xB0');
+constexpr FieldStyle yellowOnRed{colour::yellow, colour::red, lightShade};
 
 class LineEditorTest : public VirtualScreenTest {
   protected:
     TextWindow window{10, 5, 40, 5, 15, 0};
     char text[100] = {};
-    int16_t result = -1;
+    bool result = false;
 
     // Edits text with these KeyCodes; a script that runs dry leaves the
     // editor where it stood.
     void edit(const char* initial, std::initializer_list<int> keys, int16_t width = 8,
-              int16_t padResult = 0) {
+              bool padResult = false, FieldStyle style = yellowOnRed) {
         std::memcpy(text, initial, std::strlen(initial) + 1);
         for (int k : keys)
             vp::pushKeyCode(k);
-        result = window.editLine(text, 5, 2, width, padResult);
+        result = editLine(window, text, {5, 2, width}, style, padResult);
     }
 
     std::string field(int width = 8) {
@@ -55,15 +56,15 @@ TEST_F(LineEditorTest, DrawsTheFieldInInputColoursWithTheCursorOnItsStart) {
 TEST_F(LineEditorTest, FirstKeyThatEndsTheEditing) {
     const struct {
         int key;
-        int16_t result;
-    } cases[] = {{key::esc, 0},  {key::enter, 1}, {key::f1, 1},   {key::f6, 1},
-                 {key::down, 1}, {key::up, 1},    {key::pgUp, 1}, {key::pgDn, 1}};
+        bool result;
+    } cases[] = {{key::esc, false}, {key::enter, true}, {key::f1, true},   {key::f6, true},
+                 {key::down, true}, {key::up, true},    {key::pgUp, true}, {key::pgDn, true}};
     for (const auto& c : cases) {
         vp::reset();
         std::strcpy(text, "abc");
         vp::pushKeyCode(c.key);
         vp::pushText("z"); // must stay unread
-        result = window.editLine(text, 5, 2, 8, 0);
+        result = editLine(window, text, {5, 2, 8}, yellowOnRed, false);
         EXPECT_EQ(result, c.result) << c.key;
         EXPECT_STREQ(text, "abc") << c.key;
         EXPECT_EQ(vp::charsLeft(), 1u) << c.key;
@@ -101,7 +102,7 @@ TEST_F(LineEditorTest, EditingKeys) {
     for (const auto& c : cases) {
         vp::reset();
         edit(c.initial, c.keys);
-        EXPECT_EQ(result, 1) << c.initial;
+        EXPECT_TRUE(result) << c.initial;
         EXPECT_STREQ(text, c.result) << c.initial;
         EXPECT_EQ(vp::cursorCol(), c.cursor) << c.result;
         EXPECT_EQ(vp::bells(), c.bells) << c.result;
@@ -131,28 +132,26 @@ TEST_F(LineEditorTest, DeleteRedrawsWithOneMoreFillCharacter) {
 
 TEST_F(LineEditorTest, TextWithControlCharactersStartsEmpty) {
     edit("a\tb", {key::esc});
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(result);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(field(), fill8);
 }
 
 TEST_F(LineEditorTest, EscKeepsTheCallersText) {
     edit("abc", {'x', 'y', key::esc});
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(result);
     EXPECT_STREQ(text, "abc");
 }
 
 TEST_F(LineEditorTest, PadResultFillsWithBlanksWhicheverKeyEnds) {
     for (int endKey : {int(key::enter), int(key::esc), int(key::f1)}) {
-        edit("abc", {endKey}, 8, 1);
+        edit("abc", {endKey}, 8, true);
         EXPECT_EQ(text, "abc     "s) << endKey;
     }
 }
 
-TEST_F(LineEditorTest, UsesTheCurrentInputSettings) {
-    inputBg = 1;
-    fillChar = '_';
-    EXPECT_THROW(edit("ab", {}, 4), vp::ScriptEnded);
+TEST_F(LineEditorTest, DrawsInTheStyleItIsGiven) {
+    EXPECT_THROW(edit("ab", {}, 4, false, {colour::yellow, colour::blue, '_'}), vp::ScriptEnded);
     EXPECT_EQ(field(4), "ab__");
     EXPECT_EQ(vp::cellAttr(fieldCol + 3, fieldRow), 0x1E);
 }

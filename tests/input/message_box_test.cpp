@@ -24,7 +24,6 @@ TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
     } notices[] = {{"  Printer not ready!  ", 29}, {"  End of Search!  ", 31}};
     for (const auto& n : notices) {
         vp::reset();
-        resetWindowModule();
         fillPattern();
         // With no key to end the wait, the script runs dry while the box is up.
         EXPECT_THROW(messageBox(n.text, 0, 12, 0, 7, 0), vp::ScriptEnded);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vp = virtualPlatform;
@@ -24,7 +25,7 @@ TEST_F(SaveSlotTest, OpenSavesFramesClearsAndCloseRestores) {
     fillPattern();
     const auto before = snapshot();
     TextWindow w(20, 10, 40, 5, 14, 1);
-    w.open(1);
+    w.open(Saving::background);
     EXPECT_EQ(w.slot, 1);
 
     for (int col = 20; col <= 61; ++col) {
@@ -59,7 +60,7 @@ TEST_F(SaveSlotTest, OpenSavesFramesClearsAndCloseRestores) {
 TEST_F(SaveSlotTest, StatusBarOpenedWithoutSaving) {
     fillPattern();
     TextWindow bar(0, 1, 80, 1, 0, 7);
-    bar.open(0);
+    bar.open(Saving::none);
     EXPECT_EQ(bar.slot, 0);
     for (int col = 1; col <= 80; ++col) {
         EXPECT_EQ(vp::cellChar(col, 1), 0xDF);
@@ -69,11 +70,9 @@ TEST_F(SaveSlotTest, StatusBarOpenedWithoutSaving) {
         EXPECT_EQ(vp::cellChar(col, 3), 0xDC);
         EXPECT_EQ(vp::cellAttr(col, 3), 0x78);
     }
-    // Any value but 1 opens without saving; a later saving open gets slot 1.
+    // A later saving open gets slot 1.
     TextWindow other(5, 5, 4, 1, 0, 7);
-    other.open(2);
-    EXPECT_EQ(other.slot, 0);
-    other.open(1);
+    other.open(Saving::background);
     EXPECT_EQ(other.slot, 1);
 }
 
@@ -82,20 +81,20 @@ TEST_F(SaveSlotTest, SlotsAreTakenLowestFirstAndReused) {
     for (int16_t i = 0; i < 6; ++i)
         windows.emplace_back(static_cast<int16_t>(2 + 10 * i), 3, 5, 2, 0, 7);
     for (int16_t i = 0; i < 6; ++i) {
-        windows[i].open(1);
+        windows[i].open(Saving::background);
         EXPECT_EQ(windows[i].slot, i + 1);
     }
     windows[0].close();
     TextWindow again(10, 12, 5, 2, 0, 7);
-    again.open(1);
+    again.open(Saving::background);
     EXPECT_EQ(again.slot, 1);
 }
 
 TEST_F(SaveSlotTest, SeventhSavingOpenIsFatal) {
     std::vector<TextWindow> windows(7, TextWindow(10, 10, 5, 2, 0, 7));
     for (int i = 0; i < 6; ++i)
-        windows[i].open(1);
-    expectProcessEnd([&] { windows[6].open(1); }, 255);
+        windows[i].open(Saving::background);
+    expectProcessEnd([&] { windows[6].open(Saving::background); }, 255);
     EXPECT_EQ(vp::rowText(1, 1, 22), "ERROR: Unknown error! ");
     EXPECT_EQ(vp::cursorShape(), platform::CursorShape::normal);
 }
@@ -103,7 +102,7 @@ TEST_F(SaveSlotTest, SeventhSavingOpenIsFatal) {
 TEST_F(SaveSlotTest, UnallocatableBackgroundIsFatal) {
     // A negative width makes an area the heap cannot supply.
     TextWindow w(10, 10, -5, 2, 0, 7);
-    expectProcessEnd([&] { w.open(1); }, 255);
+    expectProcessEnd([&] { w.open(Saving::background); }, 255);
     EXPECT_EQ(vp::rowText(1, 1, 25), "ERROR: Not enuff memory! ");
     EXPECT_EQ(w.slot, 0);
 }
@@ -116,23 +115,45 @@ TEST_F(SaveSlotTest, MisusedOpenAndCloseAreRefused) {
     EXPECT_EQ(snapshot(), before);
 
     TextWindow w(10, 10, 5, 2, 0, 7);
-    w.open(1);
+    w.open(Saving::background);
     const auto opened = snapshot();
-    w.open(1); // already holds slot 1: neither redrawn nor given a second slot
+    w.open(Saving::background); // already holds slot 1: neither redrawn nor given a second slot
     EXPECT_EQ(w.slot, 1);
     EXPECT_EQ(snapshot(), opened);
     w.close();
     EXPECT_EQ(snapshot(), before);
     TextWindow next(40, 10, 5, 2, 0, 7);
-    next.open(1);
+    next.open(Saving::background);
     EXPECT_EQ(next.slot, 1);
+}
+
+// Only the window that saved a background holds its slot: a copy holds
+// none, a move takes it along, and a window that goes away while open
+// (a fatal error, an exception) gives it back.
+TEST_F(SaveSlotTest, TheSlotStaysWithTheWindowThatSaved) {
+    {
+        TextWindow gone(10, 10, 5, 2, 0, 7);
+        gone.open(Saving::background);
+        EXPECT_EQ(gone.slot, 1);
+    }
+    TextWindow w(10, 10, 5, 2, 0, 7);
+    w.open(Saving::background);
+    EXPECT_EQ(w.slot, 1);
+    const TextWindow copy(w);
+    EXPECT_EQ(copy.slot, 0);
+    TextWindow moved(std::move(w));
+    EXPECT_EQ(moved.slot, 1);
+    EXPECT_EQ(w.slot, 0); // NOLINT(bugprone-use-after-move): the move's effect on it
+    TextWindow next(40, 10, 5, 2, 0, 7);
+    next.open(Saving::background);
+    EXPECT_EQ(next.slot, 2);
 }
 
 TEST_F(SaveSlotTest, WindowPartlyOffTheScreen) {
     fillPattern();
     const auto before = snapshot();
     TextWindow w(70, 22, 20, 4, 0, 3); // reaches column 91 and row 27
-    w.open(1);
+    w.open(Saving::background);
     EXPECT_EQ(vp::cellChar(71, 22), 0xDF);
     EXPECT_EQ(vp::cellChar(75, 25), ' ');
     EXPECT_EQ(vp::cellAttr(75, 25), 0x30);

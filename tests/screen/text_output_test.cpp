@@ -125,9 +125,9 @@ TEST_F(TextOutputTest, WritePaddedFillsUpToTheFieldWidth) {
         uint8_t fill;
         std::string shown; // columns 4 to 13
     } cases[] = {
-        {8, 0, "\0abc\xB0\xB0\xB0\xB0\xB0\0"s},
-        {3, 0, "\0abc\0\0\0\0\0\0"s},
-        {2, 0, "\0abc\0\0\0\0\0\0"s},
+        {8, lightShade, "\0abc\xB0\xB0\xB0\xB0\xB0\0"s},
+        {3, lightShade, "\0abc\0\0\0\0\0\0"s},
+        {2, lightShade, "\0abc\0\0\0\0\0\0"s},
         {6, ' ', "\0abc   \0\0\0"s},
     };
     for (const auto& c : cases) {
@@ -137,11 +137,6 @@ TEST_F(TextOutputTest, WritePaddedFillsUpToTheFieldWidth) {
         EXPECT_EQ(vp::rowText(2, 4, 13), c.shown) << c.fieldWidth;
         EXPECT_EQ(vp::cellAttr(6, 2), 0x1E);
     }
-    // fillChar is the default fill.
-    fillChar = '.';
-    TextWindow w(0, 0, 80, 25, 14, 1);
-    w.writePadded("", 1, 4, 3, 0);
-    EXPECT_EQ(vp::rowText(4, 1, 4), std::string("...") + '\0');
 }
 
 TEST_F(TextOutputTest, WritePaddedAtColumnZeroFillsAfterTheCentredText) {

@@ -6,7 +6,6 @@
 
 void VirtualScreenTest::SetUp() {
     virtualPlatform::reset();
-    resetWindowModule();
 }
 
 uint8_t patternChar(int cell) {

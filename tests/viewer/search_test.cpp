@@ -55,8 +55,6 @@ TEST_F(ViewerTest, FirstDialogShowsEmptyFieldAndCaseOff) {
     EXPECT_EQ(rowAttrs(11, 21, 60), std::vector<uint8_t>(40, 0x70));
     expectField("");
     expectToggle(false);
-    EXPECT_EQ(inputBg, 1);
-    EXPECT_EQ(inputFg, 14);
 }
 
 TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
