@@ -1,15 +1,21 @@
 #include "platform/platform.hpp"
 #include "version.hpp"
+#include "viewer/plain_text.hpp"
 #include "viewer/program.hpp"
 
+#include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <getopt.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
-const char usage[] = R"(Usage: docview [--help | --version]
+const char usage[] = R"(Usage: docview [-h | --help | --version]
 A full-screen reader of the QOR manual, which is built into the program.
-It needs a terminal of at least 80 x 24; any other argument is ignored.
+It fills a terminal of 80 x 24 or larger: the pages are as tall as the
+window. Not on a terminal (docview | less, docview > manual.txt), it prints
+the manual's text in the locale's encoding instead.
 
 The title screen: Up and Down move the bar, Enter chooses. Read the manual
 in the viewer, or write it to ASCII.DOX in the current directory (code page
@@ -34,29 +40,39 @@ Environment:
                    (25 if unset, 10 to 1000)
 )";
 
-// --help and --version answer on standard output, with or without a
-// terminal; true when one of them was asked for.
-bool answeredInformation(int argc, char** argv) {
-    if (argc < 2)
-        return false;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        static_cast<void>(std::fputs(usage, stdout));
-        return true;
+// The options, as GNU programs take them (abbreviations of the long names
+// too). Their exit status when they answer or fail; none to go on.
+std::optional<int> takeOptions(int argc, char** argv) {
+    const option longOptions[] = {
+        {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'v'}, {}};
+    // getopt_long names the program by argv[0] in its messages.
+    argv[0] = const_cast<char*>("docview");
+    // Words that are not options are ignored, as they always were.
+    for (;;) {
+        switch (getopt_long(argc, argv, "h", longOptions, nullptr)) {
+        case -1:
+            return std::nullopt;
+        case 'h':
+            static_cast<void>(std::fputs(usage, stdout));
+            return std::fflush(stdout) == 0 ? 0 : 1; // output that could not be written fails
+        case 'v':
+            static_cast<void>(std::printf("docview %s\n", projectVersion));
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        default: // getopt_long has named the option
+            static_cast<void>(std::fputs("Try 'docview --help' for more information.\n", stderr));
+            return 2;
+        }
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        static_cast<void>(std::printf("docview %s\n", projectVersion));
-        return true;
-    }
-    return false;
 }
 
 } // namespace
 
-// Any other argument is ignored.
 int main(int argc, char** argv) {
-    if (answeredInformation(argc, argv))
-        return std::fflush(stdout) == 0 ? 0 : 1; // output that could not be written fails
-
+    if (const std::optional<int> status = takeOptions(argc, argv))
+        return *status;
+    (void)std::setlocale(LC_ALL, "");
+    if (isatty(STDOUT_FILENO) == 0)
+        return printPlainText();
     platform::start();
     platform::endProcess(runProgram());
 }

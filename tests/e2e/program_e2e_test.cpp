@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -127,22 +133,39 @@ TEST(ProgramEndToEnd, ExportPastTheFileSizeLimitEndsWithStatus255AndNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
-// --help and --version answer on standard output and exit 0, with or
-// without a terminal; other arguments are still ignored.
-TEST(ProgramEndToEnd, HelpAndVersionAnswerOnStandardOutput) {
-    const e2e::PlainRun version =
-        e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"--version"}});
-    EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.standardOutput, "docview 1.0\n");
-    EXPECT_EQ(version.standardError, "");
+// The options as GNU programs take them: the answer on standard output with
+// status 0, an unknown option named on standard error with status 2.
+TEST(ProgramEndToEnd, OptionsAnswerOnTheirStreamWithTheirStatus) {
+    const std::string tryHelp = "Try 'docview --help' for more information.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"--version"}, 0, "docview 1.0\n", ""},
+        {{"--vers"}, 0, "docview 1.0\n", ""},
+        {{"--bogus"}, 2, "", "docview: unrecognized option '--bogus'\n" + tryHelp},
+        {{"-x"}, 2, "", "docview: invalid option -- 'x'\n" + tryHelp},
+        {{"--help=yes"}, 2, "", "docview: option '--help' doesn't allow an argument\n" + tryHelp},
+        {{"words", "--bogus"}, 2, "", "docview: unrecognized option '--bogus'\n" + tryHelp},
+    };
+    for (const auto& c : cases) {
+        const e2e::PlainRun run = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = c.arguments});
+        EXPECT_EQ(run.exitStatus, c.status) << c.arguments.back();
+        EXPECT_EQ(run.standardOutput, c.out) << c.arguments.back();
+        EXPECT_EQ(run.standardError, c.err) << c.arguments.back();
+    }
 
-    const e2e::PlainRun help = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"--help"}});
-    EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.standardError, "");
-    for (const char* mention :
-         {"Usage: docview", "PgUp, PgDn, b, Space", "Up, Down, j, k", "Home, End, g, G", "F1, /",
-          "Esc, q", "Ctrl-X", "DOCVIEW_PRINTER", "ESCDELAY", "ASCII.DOX in the current directory"})
-        EXPECT_NE(help.standardOutput.find(mention), std::string::npos) << mention;
+    for (const char* option : {"--help", "-h"}) {
+        const e2e::PlainRun help = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {option}});
+        EXPECT_EQ(help.exitStatus, 0) << option;
+        EXPECT_EQ(help.standardError, "") << option;
+        for (const char* mention :
+             {"Usage: docview", "80 x 24", "Not on a terminal", "PgUp, PgDn, b, Space",
+              "Up, Down, j, k", "Home, End, g, G", "F1, /", "Esc, q", "Ctrl-X", "DOCVIEW_PRINTER",
+              "ESCDELAY", "ASCII.DOX in the current directory"})
+            EXPECT_NE(help.standardOutput.find(mention), std::string::npos) << option << mention;
+    }
 
     // In a terminal as well, where the answer goes to a pipe of its own.
     e2e::PtySession run(DOCVIEW_PATH, {.arguments = {"--version"}, .standardOutputToPipe = true});
@@ -150,7 +173,119 @@ TEST(ProgramEndToEnd, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(run.exitStatus(), 0);
     EXPECT_EQ(run.standardOutput(), "docview 1.0\n");
     EXPECT_EQ(run.output(), "") << "nothing on the terminal";
+}
 
-    const e2e::PlainRun other = e2e::runWithoutTerminal(DOCVIEW_PATH, {.arguments = {"-h"}});
-    EXPECT_EQ(other.exitStatus, 255) << "any other argument is ignored";
+namespace {
+
+// The shipped document as the export writes it: code page 437, CR LF.
+std::string exportedDocument() {
+    ScratchDir dir;
+    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    EXPECT_TRUE(run.waitForText("Create ASCII DoX")) << run.screenText();
+    run.send(e2e::keys::down);
+    run.send(e2e::keys::enter);
+    EXPECT_TRUE(run.waitForText("[ Press any key to continue ]")) << run.screenText();
+    pressAndSettle(run, " "); // then the closing screen's key
+    run.send(" ");
+    EXPECT_TRUE(run.waitForExit());
+    std::ifstream file(dir.path / "ASCII.DOX", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// docview with standard output on this descriptor and no terminal: its exit
+// status and what it wrote on standard error.
+std::pair<int, std::string> runWritingTo(int output) {
+    int err[2];
+    if (pipe(err) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        dup2(open("/dev/null", O_RDONLY), 0);
+        dup2(output, 1);
+        dup2(err[1], 2);
+        execl(DOCVIEW_PATH, DOCVIEW_PATH, nullptr);
+        _exit(127);
+    }
+    close(err[1]);
+    std::string standardError;
+    char buffer[256];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        standardError.append(buffer, static_cast<size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, standardError};
+}
+
+} // namespace
+
+// Not on a terminal, docview prints the document's text as man and less do:
+// the export's lines, each character as the locale writes its glyph (in the
+// C locale the nearest ASCII), LF line ends, no control bytes at all.
+TEST(ProgramEndToEnd, NotOnATerminalItPrintsTheExportsTextInTheLocalesEncoding) {
+    const std::string exported = exportedDocument();
+    ASSERT_FALSE(exported.empty());
+    for (const bool utf8 : {true, false}) {
+        std::string expected;
+        for (size_t at = 0; at < exported.size(); ++at) {
+            const auto byte = static_cast<uint8_t>(exported[at]);
+            if (exported.compare(at, 2, "\r\n") == 0) {
+                expected += '\n';
+                ++at;
+            } else {
+                expected += utf8 ? cp437::utf8(cp437::toUnicode(byte))
+                                 : std::string(1, cp437::toAscii(byte));
+            }
+        }
+        const std::string locale = utf8 ? "C.UTF-8" : "C";
+        const e2e::PlainRun run =
+            e2e::runWithoutTerminal(DOCVIEW_PATH, {.environment = {{"LC_ALL", locale}}});
+        EXPECT_EQ(run.exitStatus, 0) << locale;
+        EXPECT_EQ(run.standardError, "") << locale;
+        EXPECT_TRUE(run.standardOutput == expected) << locale << ":\n" << run.standardOutput;
+        EXPECT_EQ(std::count(run.standardOutput.begin(), run.standardOutput.end(), '\n'),
+                  std::count(exported.begin(), exported.end(), '\n'))
+            << locale << ": a line for each line";
+        const auto control =
+            std::find_if(run.standardOutput.begin(), run.standardOutput.end(), [utf8](char c) {
+                const auto b = static_cast<uint8_t>(c);
+                return (b < 0x20 && b != '\n') || b == 0x7F || (!utf8 && b >= 0x80);
+            });
+        EXPECT_TRUE(control == run.standardOutput.end())
+            << locale << ": byte " << int(static_cast<uint8_t>(*control)) << " at "
+            << control - run.standardOutput.begin();
+    }
+}
+
+// A write that fails ends the run with status 1 and one line saying why on
+// standard error, not with a signal or a success.
+TEST(ProgramEndToEnd, PlainTextThatCannotBeWrittenFailsWithAMessage) {
+    int closedPipe[2];
+    ASSERT_EQ(pipe(closedPipe), 0);
+    close(closedPipe[0]);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const std::pair<int, std::string> cases[] = {{full, "No space left on device"},
+                                                 {closedPipe[1], "Broken pipe"}};
+    for (const auto& [output, reason] : cases) {
+        const auto [status, standardError] = runWritingTo(output);
+        EXPECT_EQ(status, 1) << reason;
+        EXPECT_EQ(standardError, "docview: the text could not be written: " + reason + "\n");
+        close(output);
+    }
+}
+
+// With standard input not a terminal (echo | docview), keys come from the
+// controlling terminal, as in less.
+TEST(ProgramEndToEnd, KeysComeFromTheTerminalWhenStandardInputIsNotOne) {
+    e2e::PtySession run("/bin/sh", {.arguments = {"-c", "echo | exec \"$0\"", DOCVIEW_PATH}});
+    ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+    run.send(e2e::keys::enter);
+    ASSERT_TRUE(run.waitForText("% Read")) << run.screenText();
+    pressAndSettle(run, e2e::keys::escape);
+    run.send(" ");
+    ASSERT_TRUE(run.waitForExit());
+    EXPECT_EQ(run.exitStatus(), 0);
+    expectFarewell(run);
 }

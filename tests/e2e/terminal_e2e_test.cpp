@@ -358,10 +358,10 @@ TEST(TerminalStart, RefusesWithoutATerminalAndLeavesItUntouched) {
     const e2e::PlainRun plain = e2e::runWithoutTerminal(PROBE_PATH);
     EXPECT_EQ(plain.exitStatus, 255);
     EXPECT_EQ(plain.standardOutput, "");
-    EXPECT_EQ(plain.standardError, "docview: standard input and output must be a terminal\n");
+    EXPECT_EQ(plain.standardError, "docview: standard output must be a terminal\n");
 
     const std::pair<e2e::SessionOptions, std::string> cases[] = {
-        {{.standardOutputToPipe = true}, "standard input and output must be a terminal"},
+        {{.standardOutputToPipe = true}, "standard output must be a terminal"},
         {{.environment = {{"TERM", "no-such-terminal"}}},
          "unknown terminal type \"no-such-terminal\""},
         {{.environment = {{"TERM", ""}}}, "TERM is not set, so the terminal type is unknown"},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -21,9 +22,21 @@ std::string printable(const char* text) {
 
 } // namespace
 
+void keysFromControllingTerminal() {
+    if (isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return;
+    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return;
+    (void)dup2(terminal, STDIN_FILENO);
+    (void)close(terminal);
+}
+
 std::string whyUnusable() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return "standard input and output must be a terminal";
+    if (!isatty(STDOUT_FILENO))
+        return "standard output must be a terminal";
+    if (!isatty(STDIN_FILENO))
+        return "there is no terminal to read keys from";
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == 0)
         return "TERM is not set, so the terminal type is unknown";

@@ -212,6 +212,7 @@ void start() {
     if (session().open)
         return;
     (void)std::setlocale(LC_ALL, "");
+    terminal::keysFromControllingTerminal();
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
     signals::install();
