@@ -1,5 +1,5 @@
 // Arbitrary bytes from the terminal, in arbitrary pieces with timeouts
-// between some: the decoder gives only byte-sized codes, keeps its motion
+// between some: the decoder gives only keys of the three kinds, keeps its motion
 // count in 16 bits and never keeps more than one short sequence pending.
 #include "check.hpp"
 #include "platform/terminal/input_decoder.hpp"
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             terminal::decodeTimeout(decoder, input);
         check(decoder.pending.size() <= 32);
         check(input.verticalMotion >= -32768 && input.verticalMotion <= 32767);
-        for (int c : input.chars)
-            check(c >= 0 && c <= 255);
-        input.chars.clear();
+        for (Key key : input.keys)
+            check(static_cast<uint16_t>(key) < 0x20 || isExtendedKey(key) || isTypedCharacter(key));
+        input.keys.clear();
     }
     return 0;
 }

@@ -1,15 +1,26 @@
 // Arbitrary key sets and key streams: keyInSet answers a position inside the
-// set, and readKey returns only keys that its sets accept.
+// set, and readKey returns only keys that its set accepts.
 #include "check.hpp"
 #include "input/keys.hpp"
 #include "platform/virtual_platform.hpp"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Two bytes a key: its kind (control, extended, typed) and its code.
+Key keyFrom(uint8_t kind, uint8_t code) {
+    return static_cast<Key>((kind % 3) << 8 | code);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Layout: normal set, 0, extended set, 0, upcase byte, key stream.
+    // Layout: character set, 0, named keys (two bytes each), 0, upcase byte,
+    // key stream (two bytes each).
     const char* begin = reinterpret_cast<const char*>(data);
     const std::string all(begin, size);
     const size_t firstZero = all.find('\0');
@@ -18,24 +29,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t secondZero = all.find('\0', firstZero + 1);
     if (secondZero == std::string::npos || secondZero + 1 >= size)
         return 0;
-    const std::string normalSet = all.substr(0, firstZero);
-    const std::string extendedSet = all.substr(firstZero + 1, secondZero - firstZero - 1);
+    const std::string characters = all.substr(0, firstZero);
+    std::vector<Key> named;
+    for (size_t i = firstZero + 1; i + 1 < secondZero; i += 2)
+        named.push_back(keyFrom(data[i], data[i + 1]));
     const bool upcase = data[secondZero + 1] & 1;
 
     for (size_t i = secondZero + 2; i < size; ++i) {
-        const int16_t position = keyInSet(data[i], normalSet.c_str());
-        check(position >= 0 && position <= static_cast<int16_t>(normalSet.size()));
+        const int16_t position = keyInSet(data[i], characters.c_str());
+        check(position >= 0 && position <= static_cast<int16_t>(characters.size()));
     }
 
     virtualPlatform::reset();
-    for (size_t i = secondZero + 2; i < size; ++i)
-        virtualPlatform::pushChars({data[i]});
+    for (size_t i = secondZero + 2; i + 1 < size; i += 2)
+        virtualPlatform::pushKey(keyFrom(data[i], data[i + 1]));
+    const KeySet set{characters.c_str(), named};
     try {
         for (;;) {
-            const KeyCode code = readKey(normalSet.c_str(), extendedSet.c_str(), upcase);
-            const bool asExtended = code >= 100 && keyInSet(code - 100, extendedSet.c_str()) != 0;
-            const bool asOrdinary = code <= 255 && keyInSet(code, normalSet.c_str()) != 0;
-            check(asExtended || asOrdinary);
+            const Key key = readKey(set, upcase);
+            if (isTypedCharacter(key))
+                check(keyInSet(codeOf(key), characters.c_str()) != 0);
+            else
+                check(std::find(named.begin(), named.end(), key) != named.end());
         }
     } catch (const virtualPlatform::ScriptEnded&) {
     }

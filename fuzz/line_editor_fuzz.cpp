@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text[textLength] = '\0';
 
     virtualPlatform::reset();
-    for (size_t i = 3 + textLength; i < size; ++i)
-        virtualPlatform::pushChars({data[i]});
+    // Two bytes a key: its kind (control, extended, typed) and its code.
+    for (size_t i = 3 + textLength; i + 1 < size; i += 2)
+        virtualPlatform::pushKey(static_cast<Key>((data[i] % 3) << 8 | data[i + 1]));
 
     TextWindow window(0, 10, 40, 5, 0, 7);
     try {

@@ -52,11 +52,11 @@ void searchWholeDocument(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         virtualPlatform::pushText("xyzzy");
-        virtualPlatform::pushKeyCode(key::enter); // the text
-        virtualPlatform::pushKeyCode(key::enter); // the case question
+        virtualPlatform::pushKey(Key::enter); // the text
+        virtualPlatform::pushKey(Key::enter); // the case question
         state.ResumeTiming();
         viewer.topLine = runSearch(search, viewer.windows, 0);
-        if (virtualPlatform::charsLeft() != 0 || virtualPlatform::elapsedMilliseconds() == 0) {
+        if (virtualPlatform::keysLeft() != 0 || virtualPlatform::elapsedMilliseconds() == 0) {
             state.SkipWithError("the search did not run to its end notice");
             break;
         }

@@ -18,7 +18,7 @@ void mouseSensitivity(int16_t speed, int16_t threshold) {
     platform::mouseSetSensitivity(speed, speed, threshold);
 }
 
-KeyCode readInput(bool mouseActive) {
+Key readInput(bool mouseActive) {
     if (mouseActive) {
         // The mouse is asked before the keyboard on every turn; a turn that
         // finds neither sleeps until new input arrives.
@@ -26,13 +26,13 @@ KeyCode readInput(bool mouseActive) {
             int16_t direction = motionNone;
             mouseMotion(direction);
             if (direction == motionUp)
-                return key::up;
+                return Key::up;
             if (direction == motionDown)
-                return key::down;
+                return Key::down;
             if (platform::keyWaiting())
                 break;
             platform::waitForInput();
         }
     }
-    return keyCodeOf(readKeyPress());
+    return platform::readKeyPress();
 }

@@ -14,6 +14,6 @@ int16_t mousePresent(); // 1 when a driver is installed and its reset finds a mo
 void mouseMotion(int16_t& direction);
 void mouseSensitivity(int16_t speed, int16_t threshold);
 
-// The next KeyCode for the viewer: mouse motion as Up or Down (while the
+// The next key for the viewer: mouse motion as Up or Down (while the
 // viewer has found a mouse), or any key.
-KeyCode readInput(bool mouseActive);
+Key readInput(bool mouseActive);

@@ -23,13 +23,9 @@ void showNotReady() {
 }
 
 // Reads one key if one is waiting: whether it is Ctrl-X. Any other key is
-// lost; an extended key is read whole, so its scan code is never taken for
-// a character.
+// lost.
 bool ctrlXTyped() {
-    if (!platform::keyWaiting())
-        return false;
-    const KeyPress press = readKeyPress();
-    return press.ch == key::ctrlX;
+    return platform::keyWaiting() && platform::readKeyPress() == Key::ctrlX;
 }
 
 bool send(const void* bytes, size_t count) {

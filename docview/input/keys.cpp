@@ -24,31 +24,22 @@ int16_t keyInSet(uint16_t key, const char* set) {
     return 0;
 }
 
-KeyPress readKeyPress() {
-    KeyPress press{platform::readChar(), 0};
-    if (press.ch == 0)
-        press.scanCode = platform::readChar();
-    return press;
+bool accepts(const KeySet& set, Key key) {
+    if (isTypedCharacter(key))
+        return keyInSet(codeOf(key), set.characters) != 0;
+    for (Key named : set.keys)
+        if (named == key)
+            return true;
+    return false;
 }
 
-KeyCode keyCodeOf(KeyPress press) {
-    if (press.ch == 0)
-        return static_cast<KeyCode>(press.scanCode + extendedKeyBase);
-    return static_cast<KeyCode>(press.ch);
-}
-
-KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase) {
+Key readKey(const KeySet& accepted, bool upcase) {
     for (;;) {
-        KeyPress press = readKeyPress();
-        if (press.ch == 0) {
-            if (keyInSet(static_cast<uint16_t>(press.scanCode), extendedSet) != 0)
-                return keyCodeOf(press);
-            continue;
-        }
-        if (upcase)
-            press.ch = upperCaseAscii(press.ch);
-        if (keyInSet(static_cast<uint16_t>(press.ch), normalSet) != 0)
-            return keyCodeOf(press);
+        Key key = platform::readKeyPress();
+        if (upcase && isTypedCharacter(key))
+            key = typedCharacter(static_cast<uint8_t>(upperCaseAscii(codeOf(key))));
+        if (accepts(accepted, key))
+            return key;
     }
 }
 

@@ -1,45 +1,10 @@
-// Key codes, key sets and filtered key reading.
+// Key sets, filtered key reading and two string helpers of the line editor.
 #pragma once
 
+#include "platform/key.hpp"
+
 #include <cstdint>
-
-// An ordinary key is its character code (1-255); an extended key, which the
-// keyboard delivers as 0 then a scan code, is its scan code + 100.
-using KeyCode = int16_t;
-constexpr KeyCode extendedKeyBase = 100;
-
-// One press as the keyboard delivers it: its character, or 0 and the scan
-// code of an extended key.
-struct KeyPress {
-    int ch;
-    int scanCode; // read only when ch is 0
-};
-
-// Waits for one press without echo. The scan code of an extended key is
-// read too, so a press is never left half in the queue for the next read.
-KeyPress readKeyPress();
-
-// The KeyCode of a press.
-KeyCode keyCodeOf(KeyPress press);
-
-namespace key {
-constexpr KeyCode backspace = 8;
-constexpr KeyCode enter = 13;
-constexpr KeyCode ctrlX = 24;
-constexpr KeyCode esc = 27;
-constexpr KeyCode f1 = 159;
-constexpr KeyCode f2 = 160;
-constexpr KeyCode f6 = 164;
-constexpr KeyCode home = 171;
-constexpr KeyCode up = 172;
-constexpr KeyCode pgUp = 173;
-constexpr KeyCode left = 175;
-constexpr KeyCode right = 177;
-constexpr KeyCode end = 179;
-constexpr KeyCode down = 180;
-constexpr KeyCode pgDn = 181;
-constexpr KeyCode del = 183;
-} // namespace key
+#include <span>
 
 // KeySet: a zero-terminated string of accepted codes; two dots between two
 // bytes stand for every code between them. Returns the 1-based position of
@@ -47,9 +12,18 @@ constexpr KeyCode del = 183;
 // take part; ranges compare as signed 8-bit values.
 int16_t keyInSet(uint16_t key, const char* set);
 
-// Reads keys until one is accepted: ordinary keys by normalSet, extended
-// keys by their scan code in extendedSet. upcase turns a-z into A-Z first.
-KeyCode readKey(const char* normalSet, const char* extendedSet, bool upcase);
+// The keys a reader accepts: typed characters by a key set string, and
+// control and extended keys by name.
+struct KeySet {
+    const char* characters;
+    std::span<const Key> keys;
+};
+
+bool accepts(const KeySet& set, Key key);
+
+// Reads keys until one is accepted, dropping the others. upcase turns typed
+// a-z into A-Z first.
+Key readKey(const KeySet& accepted, bool upcase);
 
 // a-z as A-Z; every other code stays (no locale: bytes above 127 are code
 // page 437, not Latin-1).

@@ -12,25 +12,29 @@ namespace {
 
 // Besides printable ASCII, every code page 437 character above 127, so that
 // the field takes whatever a document may hold.
-constexpr const char* normalKeys = "\r\b\x1bS ..~\x80..\xFF";
+constexpr const char* typedKeys = " ..~\x80..\xFF";
 // F1-F6, Up, PgUp, Down and PgDn are taken only as the first key, and end
 // the editing at once.
-constexpr const char* firstExtendedKeys = ";..@HIPQGKMOS";
-constexpr const char* laterExtendedKeys = "GKMOS";
+constexpr Key firstKeys[] = {Key::enter, Key::backspace, Key::esc,  Key::f1,   Key::f2,
+                             Key::f3,    Key::f4,        Key::f5,   Key::f6,   Key::up,
+                             Key::pgUp,  Key::down,      Key::pgDn, Key::home, Key::left,
+                             Key::right, Key::end,       Key::del};
+constexpr Key laterKeys[] = {Key::enter, Key::backspace, Key::esc, Key::home,
+                             Key::left,  Key::right,     Key::end, Key::del};
 
 constexpr int16_t maxText = 81;
 
-bool endsEditing(KeyCode key) {
+bool endsEditing(Key key) {
     switch (key) {
-    case key::enter:
-    case key::esc:
-    case key::up:
-    case key::pgUp:
-    case key::down:
-    case key::pgDn:
+    case Key::enter:
+    case Key::esc:
+    case Key::up:
+    case Key::pgUp:
+    case Key::down:
+    case Key::pgDn:
         return true;
     default:
-        return key >= key::f1 && key <= key::f6;
+        return key >= Key::f1 && key <= Key::f6;
     }
 }
 
@@ -58,11 +62,11 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
     window.gotoXY(col, row);
     int16_t i = 0;
 
-    KeyCode key = readKey(normalKeys, firstExtendedKeys, false);
+    Key key = readKey({typedKeys, firstKeys}, false);
     while (!endsEditing(key)) {
         const auto len = static_cast<int16_t>(std::strlen(work));
         switch (key) {
-        case key::backspace:
+        case Key::backspace:
             if (i > 0) {
                 --i;
                 removeAt(work, i);
@@ -71,25 +75,25 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
                 platform::bell();
             }
             break;
-        case key::home:
+        case Key::home:
             i = 0;
             break;
-        case key::left:
+        case Key::left:
             if (i > 0)
                 --i;
             else
                 platform::bell();
             break;
-        case key::right:
+        case Key::right:
             if (i < len && i < fieldWidth - 1)
                 ++i;
             else
                 platform::bell();
             break;
-        case key::end:
+        case Key::end:
             i = len < fieldWidth ? len : static_cast<int16_t>(fieldWidth - 1);
             break;
-        case key::del:
+        case Key::del:
             // At the end of the text there is nothing to take away.
             if (i < len) {
                 removeAt(work, i);
@@ -101,23 +105,23 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
         default:
             // Typing overwrites the character under the cursor and keeps the
             // rest, so the field always shows the text that Enter returns.
-            work[i] = static_cast<char>(key);
+            work[i] = static_cast<char>(codeOf(key));
             if (i == len)
                 work[i + 1] = '\0';
-            window.putChar(static_cast<uint8_t>(key), 0, row);
+            window.putChar(codeOf(key), 0, row);
             if (i < fieldWidth - 1)
                 ++i;
             break;
         }
         window.gotoXY(static_cast<int16_t>(col + i), row);
-        key = readKey(normalKeys, laterExtendedKeys, false);
+        key = readKey({typedKeys, laterKeys}, false);
     }
 
-    if (key == key::enter)
+    if (key == Key::enter)
         std::memcpy(text, work, std::strlen(work) + 1);
     if (padResult)
         padRight(text, fieldWidth);
     window.attr = makeAttr(window.fg, window.bg);
     platform::setCursorShape(platform::CursorShape::hidden);
-    return key != key::esc;
+    return key != Key::esc;
 }

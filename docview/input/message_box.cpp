@@ -1,7 +1,6 @@
 // The timed one-line notice.
 #include "input/message_box.hpp"
 
-#include "input/keys.hpp"
 #include "platform/platform.hpp"
 #include "screen/text_window.hpp"
 
@@ -19,7 +18,7 @@ void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t 
     if (milliseconds != 0) {
         platform::waitMilliseconds(milliseconds); // shows the box first, as every wait does
     } else {
-        readKeyPress();
+        (void)platform::readKeyPress();
     }
     box.close();
 }

@@ -5,6 +5,8 @@
 // program) and the virtual backend (tests). A program links exactly one.
 #pragma once
 
+#include "platform/key.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,11 +103,11 @@ void waitMilliseconds(int milliseconds);
 
 // ---- Keyboard --------------------------------------------------------------
 
-// Reads one character without echo, waiting until there is one. An
-// extended key arrives as 0, then its PC scan code on the next read.
-int readChar();
+// Reads one key press without echo, waiting until there is one. A press is
+// read whole: an extended key is one read, not 0 and then its scan code.
+Key readKeyPress();
 
-// Whether a character is waiting to be read.
+// Whether a key press is waiting to be read.
 bool keyWaiting();
 
 // Blocks until new input (a key or mouse motion) arrives. Used by polling

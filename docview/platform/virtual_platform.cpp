@@ -10,13 +10,19 @@
 
 namespace {
 
+// A key press, or the terminal resized to this many rows.
+struct ScriptEntry {
+    Key key;
+    int resizeRows; // 0 for a key
+};
+
 struct State {
     // Heap-allocated at the screen's exact size so that AddressSanitizer
     // catches any write past the last cell.
     console::Console console{new uint8_t[platform::pcScreenRows * platform::screenColumns * 2]()};
     platform::Relayout relayout;
-    // Characters, and the terminal's resizes among them as minus the rows.
-    std::deque<int> chars;
+    // Key presses, and the terminal's resizes among them.
+    std::deque<ScriptEntry> script;
     std::deque<int16_t> mouse;
     bool mouseInstalled = false;
     int16_t mouseResetStatus = 0;
@@ -66,10 +72,10 @@ void resizeScreen(int rows) {
 
 // The resizes the script has before its next character happen now.
 void takeResizes() {
-    std::deque<int>& chars = state().chars;
-    while (!chars.empty() && chars.front() < 0) {
-        const int rows = -chars.front();
-        chars.pop_front();
+    std::deque<ScriptEntry>& script = state().script;
+    while (!script.empty() && script.front().resizeRows > 0) {
+        const int rows = script.front().resizeRows;
+        script.pop_front();
         resizeScreen(rows);
     }
 }
@@ -147,26 +153,26 @@ void waitMilliseconds(int milliseconds) {
     state().elapsed += milliseconds;
 }
 
-int readChar() {
+Key readKeyPress() {
     takeResizes();
     State& s = state();
-    if (s.chars.empty())
+    if (s.script.empty())
         throw virtualPlatform::ScriptEnded{};
-    const int c = s.chars.front();
-    s.chars.pop_front();
-    return c;
+    const Key key = s.script.front().key;
+    s.script.pop_front();
+    return key;
 }
 
 bool keyWaiting() {
     takeResizes();
-    return !state().chars.empty();
+    return !state().script.empty();
 }
 
 void waitForInput() {
     takeResizes();
     State& s = state();
     ++s.inputWaits;
-    if (s.chars.empty() && s.mouse.empty())
+    if (s.script.empty() && s.mouse.empty())
         throw virtualPlatform::ScriptEnded{};
 }
 
@@ -174,7 +180,7 @@ void waitForInput() {
 // no key in the script, a descriptor that stays unready ends the script.
 bool waitForDescriptorOrKey(int fd, short events) {
     takeResizes();
-    if (!state().chars.empty())
+    if (!state().script.empty())
         return false;
     pollfd ready{fd, events, 0};
     if (poll(&ready, 1, 5000) <= 0)
@@ -184,7 +190,7 @@ bool waitForDescriptorOrKey(int fd, short events) {
 
 bool waitForKey(int milliseconds) {
     state().elapsed += milliseconds;
-    return !state().chars.empty();
+    return !state().script.empty();
 }
 
 bool mouseDriverInstalled() {
@@ -233,7 +239,7 @@ bool printerWrite(const uint8_t* bytes, size_t count, PrintAborted aborted) {
         }
         // A stalled printer takes nothing more: only an abort ends the wait.
         while (s.printerStallsAfter >= 0 && s.printerJobBytes >= s.printerStallsAfter) {
-            if (s.chars.empty())
+            if (s.script.empty())
                 throw virtualPlatform::ScriptEnded{};
             if (aborted()) {
                 s.printerJobFailed = true;
@@ -273,32 +279,22 @@ void reset() {
     s = State{};
 }
 
-void pushChars(std::initializer_list<int> chars) {
-    for (int c : chars)
-        state().chars.push_back(c);
+void pushKey(ScriptKey key) {
+    state().script.push_back({key.key, 0});
+}
+
+void pushKeys(std::initializer_list<ScriptKey> keys) {
+    for (ScriptKey key : keys)
+        pushKey(key);
 }
 
 void pushText(const std::string& text) {
     for (char c : text)
-        state().chars.push_back(static_cast<uint8_t>(c));
-}
-
-void pushExtended(int scanCode) {
-    state().chars.push_back(0);
-    state().chars.push_back(scanCode);
-}
-
-void pushKeyCode(int keyCode) {
-    const bool extended = (keyCode >= 159 && keyCode <= 168) || // F1-F10
-                          (keyCode >= 171 && keyCode <= 183);   // cursor block
-    if (extended)
-        pushExtended(keyCode - 100);
-    else
-        state().chars.push_back(keyCode);
+        pushKey(static_cast<uint8_t>(c));
 }
 
 void pushResize(int rows) {
-    state().chars.push_back(-rows);
+    state().script.push_back({Key{}, rows});
 }
 
 void setScreenRows(int rows) {
@@ -309,8 +305,8 @@ void pushMouse(int16_t verticalCount) {
     state().mouse.push_back(verticalCount);
 }
 
-size_t charsLeft() {
-    return state().chars.size();
+size_t keysLeft() {
+    return state().script.size();
 }
 
 void setMouseDriver(bool installed, int16_t resetStatus) {

@@ -29,14 +29,18 @@ void reset();
 
 // ---- Script ----------------------------------------------------------------
 
-// Raw keyboard characters, as platform::readChar delivers them.
-void pushChars(std::initializer_list<int> chars);
+// A key of a script: a Key by its name, or a code page 437 code for that
+// typed character ('a', 0x82).
+struct ScriptKey {
+    constexpr ScriptKey(Key named) : key(named) {}
+    constexpr ScriptKey(int cp437) : key(typedCharacter(static_cast<uint8_t>(cp437))) {}
+    Key key;
+};
+
+void pushKey(ScriptKey key);
+void pushKeys(std::initializer_list<ScriptKey> keys);
+// Each byte of the text as a typed character.
 void pushText(const std::string& text);
-// An extended key: 0, then the scan code.
-void pushExtended(int scanCode);
-// A key by its KeyCode: codes above 100 that name extended keys in use
-// (F1-F10, cursor keys, Ins, Del) are pushed as extended keys.
-void pushKeyCode(int keyCode);
 // The terminal takes this many rows (within the screen's bounds) when the
 // script reaches this point: at the next wait, as a real resize arrives.
 void pushResize(int rows);
@@ -46,8 +50,8 @@ void setScreenRows(int rows);
 // One reading of the mouse counters; each platform::mouseVerticalCount
 // takes the next entry (0 when none is left).
 void pushMouse(int16_t verticalCount);
-// Characters still unread.
-size_t charsLeft();
+// Key presses (and resizes) still unread.
+size_t keysLeft();
 
 // ---- Devices ---------------------------------------------------------------
 

@@ -96,7 +96,7 @@ void writeMessage(const char* text, int16_t col, int16_t row) {
 
 } // namespace
 
-KeyCode exportAscii() {
+Key exportAscii() {
     PendingExport pending;
     const bool created = createExport(pending);
     platform::clearScreen();

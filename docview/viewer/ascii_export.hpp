@@ -4,4 +4,4 @@
 
 // Writes the document to "ASCII.DOX" in the current directory, shows the
 // progress and completion texts and waits for a key; returns its first code.
-KeyCode exportAscii();
+Key exportAscii();

@@ -1,5 +1,7 @@
 #include "viewer/key_press.hpp"
 
-KeyCode waitForKeyPress() {
-    return static_cast<KeyCode>(readKeyPress().ch);
+#include "platform/platform.hpp"
+
+Key waitForKeyPress() {
+    return platform::readKeyPress();
 }

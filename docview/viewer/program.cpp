@@ -16,7 +16,7 @@ const char farewell[] = "|14Thanks for choosing |12Q|15O|09R|07/|11Vantorell!";
 
 } // namespace
 
-KeyCode showExitScreen() {
+Key showExitScreen() {
     platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
     platform::setTextColour(colour::lightGrey);
     platform::setTextBackground(colour::black);

@@ -4,7 +4,7 @@
 #include "input/keys.hpp"
 
 // The closing image and its key wait; returns the key's first code.
-KeyCode showExitScreen();
+Key showExitScreen();
 
 // The whole run; returns the exit status.
 int runProgram();

@@ -59,18 +59,19 @@ void drawCaseToggle(TextWindow& dialog, bool caseSensitive, int16_t col, int16_t
 
 bool askCaseSensitivity(TextWindow& dialog, SearchState& search, int16_t col, int16_t row) {
     platform::setCursorShape(platform::CursorShape::normal);
-    int c = 0;
+    Key pressed{};
     for (;;) {
         drawCaseToggle(dialog, search.caseSensitive, col, row);
-        // Character by character: an extended key is two characters and so
-        // flips the setting twice.
-        c = platform::readChar();
-        if (c == key::enter || c == key::esc)
+        pressed = platform::readKeyPress();
+        if (pressed == Key::enter || pressed == Key::esc)
             break;
-        search.caseSensitive = !search.caseSensitive;
+        // The PC reads an extended key as two characters, 0 and its scan
+        // code, so it turns the answer over twice.
+        if (!isExtendedKey(pressed))
+            search.caseSensitive = !search.caseSensitive;
     }
     platform::setCursorShape(platform::CursorShape::hidden);
-    return c == key::enter;
+    return pressed == Key::enter;
 }
 
 bool askSearchText(SearchState& search) {
@@ -128,7 +129,8 @@ int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from) {
         if (pageHasMatch(search, page)) {
             drawPage(windows.pane, page);
             markMatches(search, windows.pane, page);
-            if (readKey(" \x1b", "", false) == key::esc)
+            static constexpr Key stopKeys[] = {Key::esc};
+            if (readKey({" ", stopKeys}, false) == Key::esc)
                 return page;
         }
         if (lastPageSeen) {

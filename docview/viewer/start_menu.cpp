@@ -41,11 +41,12 @@ void runStartMenu(ViewerState& viewer, SearchState& search) {
         }
         colourBar(barColumn, static_cast<int16_t>(firstOptionRow + selected), colour::white,
                   colour::blue, barWidth);
-        const KeyCode pressed = readKey("\r", "HP", true);
+        static constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down};
+        const Key pressed = readKey({"", menuKeys}, true);
         // With two options, Up and Down both move to the other one.
-        if (pressed == key::up || pressed == key::down)
+        if (pressed == Key::up || pressed == Key::down)
             selected = static_cast<int16_t>(1 - selected);
-        if (pressed == key::enter)
+        if (pressed == Key::enter)
             break;
     }
 

@@ -33,24 +33,26 @@ double readPercent(int16_t topLine) {
 
 // The keys of pagers stand for the status bar's keys, for terminals that
 // keep the function keys for themselves and for users of less.
-KeyCode withPagerKeys(KeyCode k) {
-    switch (k) {
+Key withPagerKeys(Key k) {
+    if (!isTypedCharacter(k))
+        return k;
+    switch (codeOf(k)) {
     case '/':
-        return key::f1;
+        return Key::f1;
     case 'j':
-        return key::down;
+        return Key::down;
     case 'k':
-        return key::up;
+        return Key::up;
     case ' ':
-        return key::pgDn;
+        return Key::pgDn;
     case 'b':
-        return key::pgUp;
+        return Key::pgUp;
     case 'g':
-        return key::home;
+        return Key::home;
     case 'G':
-        return key::end;
+        return Key::end;
     case 'q':
-        return key::esc;
+        return Key::esc;
     default:
         return k;
     }
@@ -85,48 +87,48 @@ void runViewer(ViewerState& viewer, SearchState& search) {
         mouseSensitivity(15, 15);
     }
 
-    KeyCode k = 0;
+    Key k{};
     do {
         showReadPercent(viewer.windows.statusBar, readPercent(viewer.topLine));
         k = withPagerKeys(readInput(viewer.mouseActive));
         switch (k) {
-        case key::f1:
+        case Key::f1:
             viewer.topLine = runSearch(search, viewer.windows, viewer.topLine);
             drawStatusAndPage(viewer);
             break;
-        case key::f2:
+        case Key::f2:
             printDocument();
             break;
-        case key::home:
+        case Key::home:
             if (notAtTop(viewer))
                 jumpTo(viewer, 0);
             break;
-        case key::up:
+        case Key::up:
             if (notAtTop(viewer)) {
                 --viewer.topLine;
                 scrollPageUp(viewer.windows.pane, viewer.topLine);
             }
             break;
-        case key::pgUp:
+        case Key::pgUp:
             if (notAtTop(viewer))
                 jumpTo(viewer, previousPageStart(viewer.topLine));
             break;
-        case key::end:
+        case Key::end:
             if (notAtBottom(viewer))
                 jumpTo(viewer, lastPageStart());
             break;
-        case key::down:
+        case Key::down:
             if (notAtBottom(viewer)) {
                 ++viewer.topLine;
                 scrollPageDown(viewer.windows.pane, viewer.topLine);
             }
             break;
-        case key::pgDn:
+        case Key::pgDn:
             if (notAtBottom(viewer))
                 jumpTo(viewer, nextPageStart(viewer.topLine));
             break;
         default:
             break;
         }
-    } while (k != key::esc);
+    } while (k != Key::esc);
 }

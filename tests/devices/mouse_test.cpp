@@ -32,8 +32,8 @@ TEST_F(MouseTest, SensitivitySetsBothSpeedsAndTheThreshold) {
 TEST_F(MouseTest, OneReadingOfTheCountGivesOneUpOrDown) {
     const struct {
         int16_t count;
-        KeyCode expected;
-    } cases[] = {{1, key::down}, {-1, key::up}, {200, key::down}, {-32768, key::up}};
+        Key expected;
+    } cases[] = {{1, Key::down}, {-1, Key::up}, {200, Key::down}, {-32768, Key::up}};
     for (const auto& c : cases) {
         vp::pushMouse(c.count);
         EXPECT_EQ(readInput(true), c.expected) << c.count;
@@ -47,7 +47,7 @@ TEST_F(MouseTest, TurnsWithoutInputWaitInsteadOfSpinning) {
     vp::pushMouse(0); // horizontal motion alone
     vp::pushMouse(0);
     vp::pushMouse(-3);
-    EXPECT_EQ(readInput(true), key::up);
+    EXPECT_EQ(readInput(true), Key::up);
     EXPECT_EQ(vp::waitsForInput(), 2);
     EXPECT_THROW(readInput(true), vp::ScriptEnded);
 }
@@ -56,30 +56,35 @@ TEST_F(MouseTest, MouseIsAskedBeforeAWaitingKey) {
     vp::pushText("x");
     vp::pushMouse(-1);
     vp::pushMouse(0);
-    EXPECT_EQ(readInput(true), key::up);
-    EXPECT_EQ(readInput(true), 'x');
+    EXPECT_EQ(readInput(true), Key::up);
+    EXPECT_EQ(readInput(true), typedCharacter('x'));
 }
 
+// A typed á has the code of F2 on the PC, and is still not F2.
 TEST_F(MouseTest, EveryKeyIsReturnedWithOrWithoutMouse) {
     const struct {
-        int keyCode;
-        KeyCode expected;
-    } cases[] = {{key::f2, 160}, {key::esc, 27}, {'a', 'a'}, {168, 168} /* F10 */};
+        vp::ScriptKey key;
+        KeyCode pcCode;
+    } cases[] = {{Key::f2, 160}, {Key::esc, 27}, {'a', 'a'}, {Key::f10, 168}, {0xA0, 160}};
     for (bool active : {false, true}) {
         for (const auto& c : cases) {
-            vp::pushKeyCode(c.keyCode);
-            EXPECT_EQ(readInput(active), c.expected) << "mouseActive " << active;
+            vp::pushKey(c.key);
+            const Key read = readInput(active);
+            EXPECT_EQ(read, c.key.key) << "mouseActive " << active;
+            EXPECT_EQ(pcKeyCode(read), c.pcCode) << "mouseActive " << active;
         }
     }
+    vp::pushKey(0xA0);
+    EXPECT_NE(readInput(false), Key::f2);
 }
 
 TEST_F(MouseTest, WithoutMouseActiveTheDriverIsNeverCalled) {
     vp::setMouseDriver(true, 1);
     vp::pushMouse(5);
-    vp::pushKeyCode(key::down);
+    vp::pushKey(Key::down);
     vp::pushText("q");
-    EXPECT_EQ(readInput(false), key::down);
-    EXPECT_EQ(readInput(false), 'q');
+    EXPECT_EQ(readInput(false), Key::down);
+    EXPECT_EQ(readInput(false), typedCharacter('q'));
     EXPECT_EQ(vp::mouseCalls(), 0);
 }
 

@@ -91,7 +91,7 @@ TEST_F(PrinterTest, NoticeStandsOverTheMiddleRowsWhileTheJobRuns) {
 }
 
 TEST_F(PrinterTest, CtrlXStopsAfterTheLineDuringWhichItCame) {
-    vp::pushChars({24});
+    vp::pushKeys({Key::ctrlX});
     printDocument();
     EXPECT_EQ(vp::printerBytes(), jobBytes(1));
     EXPECT_EQ(vp::printerJobsStopped(), 1);
@@ -100,18 +100,18 @@ TEST_F(PrinterTest, CtrlXStopsAfterTheLineDuringWhichItCame) {
 }
 
 TEST_F(PrinterTest, OneKeyIsReadPerLineAndOtherKeysAreLost) {
-    vp::pushChars({'a', 'b', 24});
+    vp::pushKeys({'a', 'b', Key::ctrlX});
     printDocument();
     EXPECT_EQ(vp::printerBytes(), jobBytes(3));
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    EXPECT_EQ(vp::keysLeft(), 0u);
 }
 
 TEST_F(PrinterTest, KeysStillWaitingAfterTheJobAreLeftForTheViewer) {
-    vp::pushChars({'a', 'b', 'c', 'd', 'e', 'f'});
+    vp::pushKeys({'a', 'b', 'c', 'd', 'e', 'f'});
     printDocument();
     EXPECT_EQ(vp::printerBytes(), jobBytes(lines.size()));
     EXPECT_EQ(vp::printerJobsStopped(), 0);
-    EXPECT_EQ(vp::charsLeft(), 2u);
+    EXPECT_EQ(vp::keysLeft(), 2u);
 }
 
 // The notice names the setting that chooses the printer.
@@ -171,18 +171,18 @@ TEST_F(PrinterTest, JobThatFailsPartWayIsReportedAfterTheJob) {
 }
 
 // A printer that takes nothing more holds the job until Ctrl-X; other keys
-// typed meanwhile are lost, an extended key whole (its scan code 24 is not
-// Ctrl-X). The job has failed, which the notice says once the screen is back.
+// typed meanwhile are lost, a typed ↑ among them (its byte is Ctrl-X's).
+// The job has failed, which the notice says once the screen is back.
 TEST_F(PrinterTest, CtrlXAbortsAJobThatAStalledPrinterHolds) {
     vp::setPrinterStallsAfter(5);
-    vp::pushChars({'a', 0, 24, 24, 'b'});
+    vp::pushKeys({'a', Key::f1, 24, Key::ctrlX, 'b'});
     std::vector<std::string> shown;
     vp::onWait([&] { shown.push_back(vp::rowText(12, notReadyFirst, notReadyLast)); });
     printDocument();
     const std::vector<uint8_t> job = jobBytes(1);
     EXPECT_EQ(vp::printerBytes(), std::vector<uint8_t>(job.begin(), job.begin() + 5));
     EXPECT_EQ(vp::printerJobsEnded(), 1);
-    EXPECT_EQ(vp::charsLeft(), 1u) << "keys after the Ctrl-X stay for the viewer";
+    EXPECT_EQ(vp::keysLeft(), 1u) << "keys after the Ctrl-X stay for the viewer";
     EXPECT_EQ(shown, std::vector<std::string>{notReadyText});
     expectScreenUnchanged();
 }

@@ -127,21 +127,56 @@ TEST(TerminalScreen, HidesAndPlacesTheCursor) {
     EXPECT_EQ(probe.run.cursorRow(), 22);
 }
 
-TEST(TerminalKeys, ArriveAsPcCodes) {
+// A typed character echoes as its code page 437 code, a control key as ^
+// and its code, an extended key as 0 and its scan code.
+TEST(TerminalKeys, ArriveAsKeysOfTheirKind) {
     const std::pair<std::string, std::string> keys[] = {
-        {"\x1b[A", "0 72"},   {"\x1bOA", "0 72"},    {"\x1b[B", "0 80"},
-        {"\x1b[D", "0 75"},   {"\x1b[C", "0 77"},    {"\x1b[H", "0 71"},
-        {"\x1bOH", "0 71"},   {"\x1b[1~", "0 71"},   {"\x1b[F", "0 79"},
-        {"\x1b[4~", "0 79"},  {"\x1b[5~", "0 73"},   {"\x1b[6~", "0 81"},
-        {"\x1b[2~", "0 82"},  {"\x1b[3~", "0 83"},   {"\x1bOP", "0 59"},
-        {"\x1b[11~", "0 59"}, {"\x1bOQ", "0 60"},    {"\x1bOR", "0 61"},
-        {"\x1bOS", "0 62"},   {"\x1b[15~", "0 63"},  {"\x1b[17~", "0 64"},
-        {"\x1b[18~", "0 65"}, {"\x1b[19~", "0 66"},  {"\x1b[20~", "0 67"},
-        {"\x1b[21~", "0 68"}, {"\x1b[1;5A", "0 72"}, {"\r", "13"},
-        {"\x7f", "8"},        {"\x18", "24"},        {"\x13", "19"},
-        {"\x11", "17"},       {"é", "130"},          {"░", "176"},
-        {"x", "120"},         {"\x1bx", "27 120"},   {"\x1b\x1b", "27 27"},
-        {"\xc3x", "120"},     {"\x1b[99~", ""},      {"€", ""},
+        {"\x1b[A", "0 72"},
+        {"\x1bOA", "0 72"},
+        {"\x1b[B", "0 80"},
+        {"\x1b[D", "0 75"},
+        {"\x1b[C", "0 77"},
+        {"\x1b[H", "0 71"},
+        {"\x1bOH", "0 71"},
+        {"\x1b[1~", "0 71"},
+        {"\x1b[F", "0 79"},
+        {"\x1b[4~", "0 79"},
+        {"\x1b[5~", "0 73"},
+        {"\x1b[6~", "0 81"},
+        {"\x1b[2~", "0 82"},
+        {"\x1b[3~", "0 83"},
+        {"\x1bOP", "0 59"},
+        {"\x1b[11~", "0 59"},
+        {"\x1bOQ", "0 60"},
+        {"\x1bOR", "0 61"},
+        {"\x1bOS", "0 62"},
+        {"\x1b[15~", "0 63"},
+        {"\x1b[17~", "0 64"},
+        {"\x1b[18~", "0 65"},
+        {"\x1b[19~", "0 66"},
+        {"\x1b[20~", "0 67"},
+        {"\x1b[21~", "0 68"},
+        {"\x1b[1;5A", "0 72"},
+        {"\r", "^13"},
+        {"\x7f", "^8"},
+        {"\x18", "^24"},
+        {"\x13", "^19"},
+        {"\x11", "^17"},
+        {"é", "130"},
+        {"░", "176"},
+        {"x", "120"},
+        {"\x1bx", "^27 120"},
+        {"\x1b\x1b", "^27 ^27"},
+        {"\xc3x", "120"},
+        {"\x1b[99~", ""},
+        {"€", ""},
+        // Characters whose code page 437 byte is a control code or an
+        // extended key's code stay characters.
+        {"←", "27"},
+        {"♪", "13"},
+        {"◘", "8"},
+        {"á", "160"},
+        {"ƒ", "159"},
     };
     Probe probe;
     std::string expected;
@@ -178,7 +213,7 @@ TEST(TerminalKeys, LoneEscapeArrivesAtOnce) {
     Probe probe;
     const auto sent = std::chrono::steady_clock::now();
     probe.run.send(e2e::keys::escape);
-    ASSERT_TRUE(waitForEcho(probe.run, "27"));
+    ASSERT_TRUE(waitForEcho(probe.run, "^27"));
     // Far below the curses default of a second.
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));
 }
@@ -228,7 +263,7 @@ TEST(TerminalMouse, ReportsWithHugeNumbersOrOutsideTheScreenAreDropped) {
 // keys by default and one with ESCDELAY=200.
 TEST(TerminalKeys, EscapeDelayComesFromTheEnvironment) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "27 91 65"}, {"200", "0 72"}, {"junk", "27 91 65"}, {"5", "27 91 65"}};
+        {"", "^27 91 65"}, {"200", "0 72"}, {"junk", "^27 91 65"}, {"5", "^27 91 65"}};
     for (const auto& [delay, codes] : cases) {
         Probe probe({.environment = {{"ESCDELAY", delay}}});
         probe.run.send(e2e::keys::escape);
@@ -242,7 +277,7 @@ TEST(TerminalKeys, EscapeDelayComesFromTheEnvironment) {
     probe.run.send(e2e::keys::escape);
     probe.run.waitQuiet(std::chrono::milliseconds(400), std::chrono::milliseconds(400));
     EXPECT_EQ(echoed(probe.run), "") << "still waiting after 400 ms";
-    EXPECT_TRUE(waitForEcho(probe.run, "27"));
+    EXPECT_TRUE(waitForEcho(probe.run, "^27"));
 }
 
 TEST(TerminalEnd, RestoresTheTerminalAndKeepsTheLastRows) {

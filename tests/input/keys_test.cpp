@@ -45,45 +45,68 @@ TEST(KeyInSet, PositionsOfBytesAndRanges) {
                 << "set \"" << c.set << "\" key " << p.key;
 }
 
+// Every typed character differs from every named key, even where its code
+// page 437 byte is that key's PC code (á and F2 are both 160 on the PC).
+TEST(Key, TypedCharactersAreNeverKeys) {
+    const Key named[] = {Key::backspace, Key::tab,  Key::ctrlL, Key::enter, Key::ctrlU,
+                         Key::ctrlX,     Key::esc,  Key::f1,    Key::f2,    Key::f10,
+                         Key::home,      Key::up,   Key::pgUp,  Key::left,  Key::right,
+                         Key::end,       Key::down, Key::pgDn,  Key::ins,   Key::del};
+    for (int byte = 0; byte < 256; ++byte) {
+        const Key typed = typedCharacter(static_cast<uint8_t>(byte));
+        EXPECT_TRUE(isTypedCharacter(typed));
+        EXPECT_FALSE(isExtendedKey(typed));
+        EXPECT_EQ(codeOf(typed), byte);
+        EXPECT_EQ(pcKeyCode(typed), byte);
+        for (Key key : named)
+            EXPECT_NE(typed, key) << "byte " << byte;
+    }
+    EXPECT_EQ(pcKeyCode(Key::f2), 160);
+    EXPECT_EQ(pcKeyCode(Key::del), 183);
+    EXPECT_EQ(pcKeyCode(Key::esc), 27);
+    EXPECT_EQ(controlKey(13), Key::enter);
+    EXPECT_FALSE(isExtendedKey(Key::esc));
+    EXPECT_TRUE(isExtendedKey(Key::f1));
+}
+
 class ReadKeyTest : public VirtualScreenTest {};
 
-TEST_F(ReadKeyTest, StartMenuSetsDropEverythingElse) {
-    for (int k :
-         {int(key::left), int(key::esc), int('x'), int('5'), int('P'), int('h'), int(key::enter)})
-        vp::pushKeyCode(k);
-    EXPECT_EQ(readKey("\r", "HP", true), key::enter);
-    EXPECT_EQ(vp::charsLeft(), 0u);
+constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down};
 
-    vp::pushKeyCode(key::up);
-    vp::pushKeyCode(key::down);
-    EXPECT_EQ(readKey("\r", "HP", true), key::up);
-    EXPECT_EQ(readKey("\r", "HP", true), key::down);
+TEST_F(ReadKeyTest, StartMenuSetsDropEverythingElse) {
+    vp::pushKeys({Key::left, Key::esc, 'x', '5', 'P', 'h', '\r', Key::enter});
+    EXPECT_EQ(readKey({"", menuKeys}, true), Key::enter);
+    EXPECT_EQ(vp::keysLeft(), 0u);
+
+    vp::pushKeys({Key::up, Key::down});
+    EXPECT_EQ(readKey({"", menuKeys}, true), Key::up);
+    EXPECT_EQ(readKey({"", menuKeys}, true), Key::down);
 }
 
 TEST_F(ReadKeyTest, UpcaseTurnsLowerCaseLettersToCapitals) {
     vp::pushText("q");
-    EXPECT_EQ(readKey("Q", "", true), 'Q');
+    EXPECT_EQ(readKey({"Q", {}}, true), typedCharacter('Q'));
     vp::pushText("qQ");
-    EXPECT_EQ(readKey("Q", "", false), 'Q');
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    EXPECT_EQ(readKey({"Q", {}}, false), typedCharacter('Q'));
+    EXPECT_EQ(vp::keysLeft(), 0u);
 }
 
-TEST_F(ReadKeyTest, NormalAndExtendedSetsAreTestedApart) {
-    // F1 arrives as 0 then 59, the character ';'.
-    vp::pushText(";");
-    vp::pushKeyCode(key::f1);
-    EXPECT_EQ(readKey("", ";", false), key::f1);
-    EXPECT_EQ(vp::charsLeft(), 0u);
+// A typed ♪ (code 13) is no Enter, a typed ← (27) no Esc, and Enter is no
+// character of a set that lists 13.
+TEST_F(ReadKeyTest, CharactersAndKeysAreTestedApart) {
+    static constexpr Key enterAndEsc[] = {Key::enter, Key::esc};
+    vp::pushKeys({'\r', 27, Key::esc});
+    EXPECT_EQ(readKey({"", enterAndEsc}, false), Key::esc);
+    EXPECT_EQ(vp::keysLeft(), 0u);
 
-    vp::pushKeyCode(key::f1);
-    vp::pushText(";");
-    EXPECT_EQ(readKey(";", "", false), ';');
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    vp::pushKeys({Key::enter, Key::f1, '\r'});
+    EXPECT_EQ(readKey({"\r;", {}}, false), typedCharacter('\r'));
+    EXPECT_EQ(vp::keysLeft(), 0u);
 }
 
 TEST_F(ReadKeyTest, WaitsAsLongAsNothingIsAccepted) {
     vp::pushText("abc");
-    EXPECT_THROW(readKey("\r", "", false), vp::ScriptEnded);
+    EXPECT_THROW(readKey({"\r", menuKeys}, false), vp::ScriptEnded);
     EXPECT_EQ(vp::bells(), 0);
 }
 

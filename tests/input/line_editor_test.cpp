@@ -27,13 +27,13 @@ class LineEditorTest : public VirtualScreenTest {
     char text[100] = {};
     bool result = false;
 
-    // Edits text with these KeyCodes; a script that runs dry leaves the
-    // editor where it stood.
-    void edit(const char* initial, std::initializer_list<int> keys, int16_t width = 8,
+    // Edits text with these keys; a script that runs dry leaves the editor
+    // where it stood.
+    void edit(const char* initial, std::initializer_list<vp::ScriptKey> keys, int16_t width = 8,
               bool padResult = false, FieldStyle style = yellowOnRed) {
         std::memcpy(text, initial, std::strlen(initial) + 1);
-        for (int k : keys)
-            vp::pushKeyCode(k);
+        for (vp::ScriptKey k : keys)
+            vp::pushKey(k);
         result = editLine(window, text, {5, 2, width}, style, padResult);
     }
 
@@ -55,49 +55,49 @@ TEST_F(LineEditorTest, DrawsTheFieldInInputColoursWithTheCursorOnItsStart) {
 
 TEST_F(LineEditorTest, FirstKeyThatEndsTheEditing) {
     const struct {
-        int key;
+        Key key;
         bool result;
-    } cases[] = {{key::esc, false}, {key::enter, true}, {key::f1, true},   {key::f6, true},
-                 {key::down, true}, {key::up, true},    {key::pgUp, true}, {key::pgDn, true}};
+    } cases[] = {{Key::esc, false}, {Key::enter, true}, {Key::f1, true},   {Key::f6, true},
+                 {Key::down, true}, {Key::up, true},    {Key::pgUp, true}, {Key::pgDn, true}};
     for (const auto& c : cases) {
         vp::reset();
         std::strcpy(text, "abc");
-        vp::pushKeyCode(c.key);
+        vp::pushKey(c.key);
         vp::pushText("z"); // must stay unread
         result = editLine(window, text, {5, 2, 8}, yellowOnRed, false);
-        EXPECT_EQ(result, c.result) << c.key;
-        EXPECT_STREQ(text, "abc") << c.key;
-        EXPECT_EQ(vp::charsLeft(), 1u) << c.key;
-        EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden) << c.key;
-        EXPECT_EQ(window.attr, 0x0F) << c.key;
+        EXPECT_EQ(result, c.result) << pcKeyCode(c.key);
+        EXPECT_STREQ(text, "abc") << pcKeyCode(c.key);
+        EXPECT_EQ(vp::keysLeft(), 1u) << pcKeyCode(c.key);
+        EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden) << pcKeyCode(c.key);
+        EXPECT_EQ(window.attr, 0x0F) << pcKeyCode(c.key);
     }
 }
 
 TEST_F(LineEditorTest, EditingKeys) {
     const struct {
         const char* initial;
-        std::initializer_list<int> keys;
+        std::initializer_list<vp::ScriptKey> keys;
         const char* result;
         int cursor; // screen column when the editing ended
         int bells;
     } cases[] = {
-        {"abc", {key::end, 'd', key::enter}, "abcd", 19, 0},
-        {"abc", {key::right, 'X', key::enter}, "aXc", 17, 0}, // overwrites, keeps the rest
-        {"abcd", {key::right, key::del, key::enter}, "acd", 16, 0},
-        {"abcd", {key::right, key::right, key::backspace, key::enter}, "acd", 16, 0},
-        {"abc", {key::end, key::right, key::enter}, "abc", 18, 1},
-        {"abc", {key::left, key::enter}, "abc", 15, 1},
-        {"abc", {key::backspace, key::enter}, "abc", 15, 1},
-        {"abc", {key::end, key::del, key::enter}, "abc", 18, 1},
-        {"abc", {key::end, key::home, 'Z', key::enter}, "Zbc", 16, 0},
-        {"abc", {key::end, key::left, key::left, 'q', key::enter}, "aqc", 17, 0},
-        {"", {'H', 'i', '.', key::enter}, "Hi.", 18, 0},
+        {"abc", {Key::end, 'd', Key::enter}, "abcd", 19, 0},
+        {"abc", {Key::right, 'X', Key::enter}, "aXc", 17, 0}, // overwrites, keeps the rest
+        {"abcd", {Key::right, Key::del, Key::enter}, "acd", 16, 0},
+        {"abcd", {Key::right, Key::right, Key::backspace, Key::enter}, "acd", 16, 0},
+        {"abc", {Key::end, Key::right, Key::enter}, "abc", 18, 1},
+        {"abc", {Key::left, Key::enter}, "abc", 15, 1},
+        {"abc", {Key::backspace, Key::enter}, "abc", 15, 1},
+        {"abc", {Key::end, Key::del, Key::enter}, "abc", 18, 1},
+        {"abc", {Key::end, Key::home, 'Z', Key::enter}, "Zbc", 16, 0},
+        {"abc", {Key::end, Key::left, Key::left, 'q', Key::enter}, "aqc", 17, 0},
+        {"", {'H', 'i', '.', Key::enter}, "Hi.", 18, 0},
         // Code page 437 characters above 127 are typed like any other, and
         // a text that holds them is kept.
-        {"caf", {key::end, 0x82, key::enter}, "caf\x82", 19, 0},
-        {"\x9C", {key::end, 0xE1, 0xFF, key::enter}, "\x9C\xE1\xFF", 18, 0},
+        {"caf", {Key::end, 0x82, Key::enter}, "caf\x82", 19, 0},
+        {"\x9C", {Key::end, 0xE1, 0xFF, Key::enter}, "\x9C\xE1\xFF", 18, 0},
         // Later keys outside the sets are dropped without a sound.
-        {"abc", {key::right, key::f1, key::down, '\t', 127, key::enter}, "abc", 16, 0},
+        {"abc", {Key::right, Key::f1, Key::down, Key::tab, 127, Key::enter}, "abc", 16, 0},
     };
     for (const auto& c : cases) {
         vp::reset();
@@ -112,41 +112,41 @@ TEST_F(LineEditorTest, EditingKeys) {
 }
 
 TEST_F(LineEditorTest, LastCellOfTheFieldIsReplacedByFurtherTyping) {
-    EXPECT_THROW(edit("abcdefg", {key::end, 'x'}), vp::ScriptEnded);
+    EXPECT_THROW(edit("abcdefg", {Key::end, 'x'}), vp::ScriptEnded);
     EXPECT_EQ(vp::cursorCol(), fieldCol + 7);
     EXPECT_EQ(field(), "abcdefgx");
-    EXPECT_THROW(edit("abcdefg", {key::end, 'x', 'y'}), vp::ScriptEnded);
+    EXPECT_THROW(edit("abcdefg", {Key::end, 'x', 'y'}), vp::ScriptEnded);
     EXPECT_EQ(field(), "abcdefgy");
     EXPECT_EQ(vp::cursorCol(), fieldCol + 7);
 
-    edit("abcdefg", {key::end, 'x', 'y', key::right, key::enter});
+    edit("abcdefg", {Key::end, 'x', 'y', Key::right, Key::enter});
     EXPECT_STREQ(text, "abcdefgy");
     EXPECT_EQ(vp::bells(), 1);
 }
 
 TEST_F(LineEditorTest, DeleteRedrawsWithOneMoreFillCharacter) {
-    EXPECT_THROW(edit("abcd", {key::right, key::del}), vp::ScriptEnded);
+    EXPECT_THROW(edit("abcd", {Key::right, Key::del}), vp::ScriptEnded);
     EXPECT_EQ(field(), "acd" + fill8.substr(0, 5));
     EXPECT_EQ(vp::cursorCol(), fieldCol + 1);
 }
 
 TEST_F(LineEditorTest, TextWithControlCharactersStartsEmpty) {
-    edit("a\tb", {key::esc});
+    edit("a\tb", {Key::esc});
     EXPECT_FALSE(result);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(field(), fill8);
 }
 
 TEST_F(LineEditorTest, EscKeepsTheCallersText) {
-    edit("abc", {'x', 'y', key::esc});
+    edit("abc", {'x', 'y', Key::esc});
     EXPECT_FALSE(result);
     EXPECT_STREQ(text, "abc");
 }
 
 TEST_F(LineEditorTest, PadResultFillsWithBlanksWhicheverKeyEnds) {
-    for (int endKey : {int(key::enter), int(key::esc), int(key::f1)}) {
+    for (Key endKey : {Key::enter, Key::esc, Key::f1}) {
         edit("abc", {endKey}, 8, true);
-        EXPECT_EQ(text, "abc     "s) << endKey;
+        EXPECT_EQ(text, "abc     "s) << pcKeyCode(endKey);
     }
 }
 

@@ -44,24 +44,25 @@ TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
 TEST_F(MessageBoxTest, TimedNoticeLeavesTypedKeysQueuedAndRestoresTheScreen) {
     fillPattern();
     const auto before = snapshot();
-    vp::pushKeyCode(key::pgDn);
+    vp::pushKey(Key::pgDn);
     messageBox("  Printer not ready!  ", 0, 12, 0, 7, 1500);
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     EXPECT_EQ(vp::bells(), 1);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(readKey("", "Q", false), key::pgDn);
+    static constexpr Key pgDn[] = {Key::pgDn};
+    EXPECT_EQ(readKey({"", pgDn}, false), Key::pgDn);
 }
 
 TEST_F(MessageBoxTest, UntimedNoticeConsumesOneKey) {
     fillPattern();
     const auto before = snapshot();
-    vp::pushKeyCode(key::f1); // an extended key: both of its characters go
+    vp::pushKey(Key::f1); // an extended key: one press
     vp::pushText("n");
     messageBox("Note", 10, 5, 15, 1, 0);
     EXPECT_EQ(vp::elapsedMilliseconds(), 0);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(vp::charsLeft(), 1u);
-    EXPECT_EQ(readKey("n", "", false), 'n');
+    EXPECT_EQ(vp::keysLeft(), 1u);
+    EXPECT_EQ(readKey({"n", {}}, false), typedCharacter('n'));
 
     // The slot is free again: the next box can take it.
     vp::pushText("x");

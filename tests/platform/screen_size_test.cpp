@@ -76,15 +76,15 @@ TEST_F(ScreenSize, ShrinkingBringsTheCursorOntoTheScreen) {
 TEST_F(ScreenSize, RelayoutRunsInTheWaitTheResizeArrivesIn) {
     std::vector<int> relaidAt;
     platform::setRelayout([&relaidAt] { relaidAt.push_back(platform::screenRows()); });
-    virtualPlatform::pushChars({'a'});
+    virtualPlatform::pushText("a");
     virtualPlatform::pushResize(30);
-    virtualPlatform::pushChars({'b'});
+    virtualPlatform::pushText("b");
     virtualPlatform::pushResize(24);
     virtualPlatform::pushResize(50);
 
-    EXPECT_EQ(platform::readChar(), 'a');
+    EXPECT_EQ(platform::readKeyPress(), typedCharacter('a'));
     EXPECT_TRUE(relaidAt.empty());
-    EXPECT_EQ(platform::readChar(), 'b');
+    EXPECT_EQ(platform::readKeyPress(), typedCharacter('b'));
     EXPECT_EQ(relaidAt, std::vector<int>{30});
     platform::waitMilliseconds(10);
     EXPECT_EQ(relaidAt, (std::vector<int>{30, 24, 50}));

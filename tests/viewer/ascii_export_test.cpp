@@ -79,7 +79,7 @@ TEST_F(AsciiExportTest, WritesTheEmbeddedDocumentLineByLine) {
     openDocument();
     vp::pushText("x");
 
-    EXPECT_EQ(exportAscii(), 'x');
+    EXPECT_EQ(exportAscii(), typedCharacter('x'));
 
     const std::string bytes = readFile("ASCII.DOX");
     std::string expected;
@@ -129,12 +129,11 @@ TEST_F(AsciiExportTest, OneKeyPressEndsTheWait) {
     useDocumentStore(store.data());
     openDocument();
 
-    // An extended key gives its first code; its scan code goes with it and
-    // is left for no later wait.
-    vp::pushKeyCode(key::f1);
+    // An extended key is one press, and is left for no later wait.
+    vp::pushKey(Key::f1);
     vp::pushText("n");
-    EXPECT_EQ(exportAscii(), 0);
-    EXPECT_EQ(vp::charsLeft(), 1u);
+    EXPECT_EQ(exportAscii(), Key::f1);
+    EXPECT_EQ(vp::keysLeft(), 1u);
 }
 
 TEST_F(AsciiExportTest, ReplacedFileKeepsItsPermissions) {
@@ -165,7 +164,7 @@ TEST_F(AsciiExportTest, DirectoryInTheWayIsTheCreateError) {
     expectOnlyMessage("ERROR: ASCII.DOX could not be created!");
     EXPECT_TRUE(std::filesystem::is_directory("ASCII.DOX"));
     EXPECT_EQ(entries(), std::vector<std::string>{"ASCII.DOX"});
-    EXPECT_EQ(vp::charsLeft(), 1u);
+    EXPECT_EQ(vp::keysLeft(), 1u);
 }
 
 TEST_F(AsciiExportTest, LoopOfLinksIsTheCreateError) {

@@ -23,9 +23,9 @@ class ProgramTest : public ScratchDirTest {
     }
 };
 
-void pushKeys(const std::vector<KeyCode>& keys) {
-    for (KeyCode k : keys)
-        vp::pushKeyCode(k);
+void pushKeys(const std::vector<vp::ScriptKey>& keys) {
+    for (vp::ScriptKey k : keys)
+        vp::pushKey(k);
 }
 
 // The screen at the end of a run: row 1 holds the farewell in its colours on
@@ -82,14 +82,14 @@ TEST_F(ProgramTest, StartsWithTheCursorHiddenAtTheTitleScreen) {
 TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {
     struct Case {
         const char* name;
-        std::vector<KeyCode> keys;
+        std::vector<vp::ScriptKey> keys;
         bool exports;
     };
     const std::vector<Case> cases = {
-        {"viewer, left with Esc", {key::enter, key::pgDn, key::esc, 'k'}, false},
-        {"export", {key::down, key::enter, ' ', 'k'}, true},
-        {"viewer, closing screen ended by an arrow", {key::enter, key::esc, key::up}, false},
-        {"export, closing screen ended by F1", {key::up, key::enter, 'x', key::f1}, true},
+        {"viewer, left with Esc", {Key::enter, Key::pgDn, Key::esc, 'k'}, false},
+        {"export", {Key::down, Key::enter, ' ', 'k'}, true},
+        {"viewer, closing screen ended by an arrow", {Key::enter, Key::esc, Key::up}, false},
+        {"export, closing screen ended by F1", {Key::up, Key::enter, 'x', Key::f1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {
 
         EXPECT_EQ(runProgram(), 0);
 
-        EXPECT_EQ(vp::charsLeft(), 0u);
+        EXPECT_EQ(vp::keysLeft(), 0u);
         EXPECT_EQ(std::filesystem::exists("ASCII.DOX"), c.exports);
         expectFarewellScreen();
         EXPECT_EQ(vp::mouseCalls(), 0) << "no driver, so no driver call";
@@ -118,23 +118,23 @@ TEST_F(ProgramTest, ClosingScreenWaitsForOneKey) {
         EXPECT_EQ(vp::rowText(row), std::string(80, ' ')) << "row " << row;
     EXPECT_EQ(vp::textAttribute(), 0x07);
 
-    vp::pushKeyCode(key::down);
+    vp::pushKey(Key::down);
     vp::pushText("z");
-    EXPECT_EQ(showExitScreen(), 0);
-    EXPECT_EQ(vp::charsLeft(), 1u);
-    EXPECT_EQ(showExitScreen(), 'z');
+    EXPECT_EQ(showExitScreen(), Key::down);
+    EXPECT_EQ(vp::keysLeft(), 1u);
+    EXPECT_EQ(showExitScreen(), typedCharacter('z'));
 }
 
 TEST_F(ProgramTest, ExtendedKeyAtTheExportLeavesTheClosingScreenUp) {
     const Cells closing = closingImageOverClearScreen();
-    pushKeys({key::down, key::enter, key::right});
+    pushKeys({Key::down, Key::enter, Key::right});
     EXPECT_THROW(runProgram(), vp::ScriptEnded);
     EXPECT_TRUE(screenShows(closing));
 }
 
 TEST_F(ProgramTest, ExportThatCannotCreateItsFileEndsTheRun) {
     std::filesystem::create_directory("ASCII.DOX");
-    pushKeys({key::down, key::enter, ' ', ' '});
+    pushKeys({Key::down, Key::enter, ' ', ' '});
 
     expectProcessEnd([] { runProgram(); }, 255);
 
@@ -142,20 +142,20 @@ TEST_F(ProgramTest, ExportThatCannotCreateItsFileEndsTheRun) {
     EXPECT_EQ(vp::rowText(1), message + std::string(80 - message.size(), ' '));
     for (int row = 2; row <= 25; ++row)
         EXPECT_EQ(vp::rowText(row), std::string(80, ' ')) << "row " << row;
-    EXPECT_EQ(vp::charsLeft(), 2u) << "neither the export's nor the closing screen's wait ran";
+    EXPECT_EQ(vp::keysLeft(), 2u) << "neither the export's nor the closing screen's wait ran";
 }
 
 TEST_F(ProgramTest, MouseSensitivityIsSetLastOnlyWithADriver) {
     struct Case {
         const char* name;
-        std::vector<KeyCode> keys;
+        std::vector<vp::ScriptKey> keys;
         int16_t resetStatus;
         std::vector<int16_t> speeds; // of every sensitivity call, in order
     };
     const std::vector<Case> cases = {
-        {"viewer with a mouse", {key::enter, key::esc, ' '}, 1, {15, 50}},
-        {"viewer, driver without a mouse", {key::enter, key::esc, ' '}, 0, {50}},
-        {"export with a mouse", {key::down, key::enter, ' ', ' '}, 1, {50}},
+        {"viewer with a mouse", {Key::enter, Key::esc, ' '}, 1, {15, 50}},
+        {"viewer, driver without a mouse", {Key::enter, Key::esc, ' '}, 0, {50}},
+        {"export with a mouse", {Key::down, Key::enter, ' ', ' '}, 1, {50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

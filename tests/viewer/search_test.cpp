@@ -42,7 +42,7 @@ std::set<int> span(int from, int to) {
 // Types the text into the field and accepts the case setting as it stands.
 void enterSearch(const std::string& text) {
     vp::pushText(text);
-    vp::pushChars({key::enter, key::enter});
+    vp::pushKeys({Key::enter, Key::enter});
 }
 
 TEST_F(ViewerTest, FirstDialogShowsEmptyFieldAndCaseOff) {
@@ -60,7 +60,7 @@ TEST_F(ViewerTest, FirstDialogShowsEmptyFieldAndCaseOff) {
 TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
     useLines({"a ship", "no match"});
     // Case on at the question, Esc on the shown page, then a new search.
-    runViewerOn({key::f1, 's', 'h', 'i', 'p', key::enter, 'y', key::enter, key::esc, key::f1});
+    runViewerOn({Key::f1, 's', 'h', 'i', 'p', Key::enter, 'y', Key::enter, Key::esc, Key::f1});
     EXPECT_TRUE(search.caseSensitive);
     EXPECT_STREQ(search.pattern, "ship");
     expectField("ship");
@@ -68,14 +68,14 @@ TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
 }
 
 TEST_F(ViewerTest, EscInTheFieldRestoresTheScreen) {
-    runViewerOn({key::pgDn});
+    runViewerOn({Key::pgDn});
     const std::string before = vp::screenText();
     std::vector<std::vector<uint8_t>> attrs;
     for (int row = 1; row <= 25; ++row)
         attrs.push_back(rowAttrs(row));
 
     vp::pushText("abc");
-    vp::pushChars({key::esc});
+    vp::pushKeys({Key::esc});
     searchFromTop();
     EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::screenText(), before);
@@ -88,9 +88,9 @@ TEST_F(ViewerTest, TextWithoutVisibleCharacterIsRefusedSilently) {
     for (const std::string text : {"", "   "}) {
         SCOPED_TRACE("\"" + text + "\"");
         vp::pushText(text);
-        vp::pushChars({key::enter, key::esc}); // Esc back in the field
+        vp::pushKeys({Key::enter, Key::esc}); // Esc back in the field
         EXPECT_FALSE(askSearchText(search));
-        EXPECT_EQ(vp::charsLeft(), 0u);
+        EXPECT_EQ(vp::keysLeft(), 0u);
         EXPECT_EQ(vp::bells(), 0);
         EXPECT_STREQ(search.text, text.c_str());
     }
@@ -98,47 +98,46 @@ TEST_F(ViewerTest, TextWithoutVisibleCharacterIsRefusedSilently) {
 
 TEST_F(ViewerTest, NavigationKeyAsFirstKeyKeepsTheLastText) {
     // No text yet: back to the field, where Esc leaves.
-    vp::pushKeyCode(key::f1);
-    vp::pushChars({key::esc});
+    vp::pushKey(Key::f1);
+    vp::pushKeys({Key::esc});
     EXPECT_FALSE(askSearchText(search));
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    EXPECT_EQ(vp::keysLeft(), 0u);
 
     std::strcpy(search.text, "ship");
-    for (int first : {int{key::f1}, int{key::down}, int{key::pgUp}, 164 /* F6 */}) {
-        vp::pushKeyCode(first);
-        vp::pushChars({key::enter});
-        EXPECT_TRUE(askSearchText(search)) << first;
+    for (Key first : {Key::f1, Key::down, Key::pgUp, Key::f6}) {
+        vp::pushKeys({first, Key::enter});
+        EXPECT_TRUE(askSearchText(search)) << pcKeyCode(first);
         EXPECT_STREQ(search.pattern, "SHIP");
     }
 }
 
 TEST_F(ViewerTest, CaseQuestionFlipsOnEveryCharacter) {
     const struct {
-        std::vector<int> chars;
+        std::vector<vp::ScriptKey> keys;
         bool accepted;
         bool sensitive;
     } cases[] = {
-        {{'y', key::enter}, true, true},          {{'y', 'y', key::enter}, true, false},
-        {{'n', key::enter}, true, true},    // any key flips, whatever its letter
-        {{0, 72, key::enter}, true, false}, // an extended key flips twice
-        {{'y', key::esc, key::esc}, false, true},
+        {{'y', Key::enter}, true, true},          {{'y', 'y', Key::enter}, true, false},
+        {{'n', Key::enter}, true, true},      // any key flips, whatever its letter
+        {{Key::up, Key::enter}, true, false}, // an extended key flips twice
+        {{'y', Key::esc, Key::esc}, false, true},
     };
     for (const auto& c : cases) {
         search = SearchState{};
         vp::pushText("ship");
-        vp::pushChars({key::enter});
-        for (int ch : c.chars)
-            vp::pushChars({ch});
+        vp::pushKeys({Key::enter});
+        for (vp::ScriptKey k : c.keys)
+            vp::pushKey(k);
         EXPECT_EQ(askSearchText(search), c.accepted);
         EXPECT_EQ(search.caseSensitive, c.sensitive);
         EXPECT_EQ(vp::cursorShape(), platform::CursorShape::hidden);
-        EXPECT_EQ(vp::charsLeft(), 0u);
+        EXPECT_EQ(vp::keysLeft(), 0u);
     }
 }
 
 TEST_F(ViewerTest, ToggleIsRedrawnAfterEachKey) {
     vp::pushText("ship");
-    vp::pushChars({key::enter, 'y'});
+    vp::pushKeys({Key::enter, 'y'});
     EXPECT_THROW(askSearchText(search), vp::ScriptEnded);
     expectToggle(true);
     EXPECT_EQ(vp::cursorShape(), platform::CursorShape::normal);
@@ -165,7 +164,7 @@ TEST_F(ViewerTest, MatchesAreMarkedByCaseAndNeverOverlap) {
         search = SearchState{}; // an empty field to type into
         search.caseSensitive = c.sensitive;
         enterSearch(c.text);
-        vp::pushKeyCode(key::esc);
+        vp::pushKey(Key::esc);
         searchFromTop();
         EXPECT_EQ(viewer.topLine, 0);
         for (int row = 1; row <= 7; ++row)
@@ -194,7 +193,7 @@ TEST_F(ViewerTest, SearchWalksForwardOverPagesWithMatches) {
         drawPage(viewer.windows.pane, 0);
         enterSearch("needle");
         for (int i = 0; i < spaces; ++i)
-            vp::pushChars({' '});
+            vp::pushKeys({' '});
         if (spaces < 4) {
             EXPECT_THROW(searchFromTop(), vp::ScriptEnded);
             EXPECT_EQ(vp::rowText(4), padded(documentLine(shown[spaces])));
@@ -214,9 +213,9 @@ TEST_F(ViewerTest, EscOnAShownPageStopsThereAndOtherInputIsIgnored) {
     viewer.mouseActive = true;
     vp::pushMouse(7);
     enterSearch("needle");
-    vp::pushChars({'x', key::enter});
-    vp::pushKeyCode(key::f2);
-    vp::pushKeyCode(key::esc);
+    vp::pushKeys({'x', Key::enter});
+    vp::pushKey(Key::f2);
+    vp::pushKey(Key::esc);
     searchFromTop();
     EXPECT_EQ(viewer.topLine, 198);
     EXPECT_EQ(vp::mouseCalls(), 0);
@@ -228,20 +227,20 @@ TEST_F(ViewerTest, SearchFromTheLastPageLooksAtItTwice) {
     useLines(needlesAt({230}));
     viewer.topLine = 214;
     enterSearch("needle");
-    vp::pushChars({' '});
+    vp::pushKeys({' '});
     EXPECT_THROW(searchFromTop(), vp::ScriptEnded); // waiting on the second showing
     EXPECT_EQ(vp::rowText(4), padded(documentLine(214)));
 
     search = SearchState{};
     enterSearch("needle");
-    vp::pushChars({' ', ' '});
+    vp::pushKeys({' ', ' '});
     searchFromTop();
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     EXPECT_EQ(viewer.topLine, 214);
 }
 
 TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
-    runViewerOn({key::pgDn});
+    runViewerOn({Key::pgDn});
     const std::string paneBefore = vp::screenText().substr(3 * 81);
     const std::string row14Before = vp::rowText(14);
     enterSearch("no such text anywhere");
@@ -272,9 +271,9 @@ TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
 
 TEST_F(ViewerTest, ViewerTakesTheFoundPageWithoutMarks) {
     useLines(needlesAt({100}));
-    vp::pushKeyCode(key::f1);
+    vp::pushKey(Key::f1);
     enterSearch("needle");
-    vp::pushKeyCode(key::esc);
+    vp::pushKey(Key::esc);
     runViewerOn({});
     EXPECT_EQ(viewer.topLine, 88);
     expectPage(88);

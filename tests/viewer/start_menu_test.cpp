@@ -13,9 +13,9 @@ namespace vp = virtualPlatform;
 namespace {
 
 // Runs the menu on these keys up to the point where the script runs dry.
-void runMenuOn(const std::vector<KeyCode>& keys) {
-    for (KeyCode k : keys)
-        vp::pushKeyCode(k);
+void runMenuOn(const std::vector<vp::ScriptKey>& keys) {
+    for (vp::ScriptKey k : keys)
+        vp::pushKey(k);
     ViewerState viewer;
     SearchState search;
     EXPECT_THROW(runStartMenu(viewer, search), vp::ScriptEnded);
@@ -121,26 +121,26 @@ TEST_F(StartMenuTest, UpAndDownMoveTheBarBetweenTheTwoOptions) {
     const std::string row19 = vp::rowText(19);
     const std::vector<uint8_t> imageRow19 = barAttrs(19);
 
-    const std::vector<KeyCode> ignored = {
-        key::esc,  'a',      'h',       'P',       '5',     ' ',     key::left, key::right,
-        key::home, key::end, key::pgUp, key::pgDn, key::f1, key::f6, key::del,  key::backspace};
+    const std::vector<vp::ScriptKey> ignored = {
+        Key::esc,  'a',      'h',       'P',       '5',     ' ',     Key::left, Key::right,
+        Key::home, Key::end, Key::pgUp, Key::pgDn, Key::f1, Key::f6, Key::del,  Key::backspace};
     struct Case {
         const char* name;
-        std::vector<KeyCode> keys;
+        std::vector<vp::ScriptKey> keys;
         bool secondSelected;
         bool firstPass; // row 19 still shows the image's own colours
     };
-    std::vector<KeyCode> downThenIgnored = {key::down};
+    std::vector<vp::ScriptKey> downThenIgnored = {Key::down};
     downThenIgnored.insert(downThenIgnored.end(), ignored.begin(), ignored.end());
     const std::vector<Case> cases = {
         {"no key", {}, false, true},
         {"other keys only", ignored, false, true},
-        {"down", {key::down}, true, false},
-        {"up", {key::up}, true, false},
-        {"down, down", {key::down, key::down}, false, false},
-        {"up, down", {key::up, key::down}, false, false},
+        {"down", {Key::down}, true, false},
+        {"up", {Key::up}, true, false},
+        {"down, down", {Key::down, Key::down}, false, false},
+        {"up, down", {Key::up, Key::down}, false, false},
         {"down, other keys", downThenIgnored, true, false},
-        {"down, down, up", {key::down, key::down, key::up}, true, false},
+        {"down, down, up", {Key::down, Key::down, Key::up}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,16 +158,16 @@ TEST_F(StartMenuTest, UpAndDownMoveTheBarBetweenTheTwoOptions) {
 TEST_F(StartMenuTest, EnterRunsTheChosenOption) {
     struct Case {
         const char* name;
-        std::vector<KeyCode> keys;
+        std::vector<vp::ScriptKey> keys;
         bool exports;
     };
     const std::vector<Case> cases = {
-        {"enter at once", {key::enter}, false},
-        {"down, enter", {key::down, key::enter}, true},
-        {"up, enter", {key::up, key::enter}, true},
-        {"down, down, enter", {key::down, key::down, key::enter}, false},
-        {"up, down, enter", {key::up, key::down, key::enter}, false},
-        {"other keys, enter", {key::esc, 'q', key::left, key::f2, key::enter}, false},
+        {"enter at once", {Key::enter}, false},
+        {"down, enter", {Key::down, Key::enter}, true},
+        {"up, enter", {Key::up, Key::enter}, true},
+        {"down, down, enter", {Key::down, Key::down, Key::enter}, false},
+        {"up, down, enter", {Key::up, Key::down, Key::enter}, false},
+        {"other keys, enter", {Key::esc, 'q', Key::left, Key::f2, Key::enter}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

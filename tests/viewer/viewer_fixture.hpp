@@ -71,10 +71,10 @@ class ViewerTest : public VirtualScreenTest {
         useDocument(store.data());
     }
 
-    // Runs the viewer on these key codes until the script runs dry.
-    void runViewerOn(std::initializer_list<int> keys) {
-        for (int k : keys)
-            virtualPlatform::pushKeyCode(k);
+    // Runs the viewer on these keys until the script runs dry.
+    void runViewerOn(std::initializer_list<virtualPlatform::ScriptKey> keys) {
+        for (virtualPlatform::ScriptKey k : keys)
+            virtualPlatform::pushKey(k);
         EXPECT_THROW(runViewer(viewer, search), virtualPlatform::ScriptEnded);
     }
 

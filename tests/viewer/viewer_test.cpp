@@ -48,7 +48,7 @@ TEST_F(ViewerTest, PageDownStopsAtTheLastFullPage) {
     for (const auto& stop : stops) {
         SCOPED_TRACE(testing::Message() << stop.presses << " x PgDn");
         for (int i = 0; i < stop.presses; ++i)
-            vp::pushKeyCode(key::pgDn);
+            vp::pushKey(Key::pgDn);
         runViewerOn({});
         EXPECT_EQ(viewer.topLine, stop.top);
         EXPECT_EQ(percent(), stop.percent);
@@ -61,9 +61,9 @@ TEST_F(ViewerTest, PageUpStopsAtLineZero) {
     int presses = 0;
     for (int16_t top : stops) {
         SCOPED_TRACE(testing::Message() << "PgUp " << ++presses);
-        vp::pushKeyCode(key::end);
+        vp::pushKey(Key::end);
         for (int i = 0; i < presses; ++i)
-            vp::pushKeyCode(key::pgUp);
+            vp::pushKey(Key::pgUp);
         runViewerOn({});
         EXPECT_EQ(viewer.topLine, top);
         expectPage(top);
@@ -71,18 +71,18 @@ TEST_F(ViewerTest, PageUpStopsAtLineZero) {
 }
 
 TEST_F(ViewerTest, EndAndHomeJumpToEitherEnd) {
-    runViewerOn({key::pgDn, key::down, key::end});
+    runViewerOn({Key::pgDn, Key::down, Key::end});
     EXPECT_EQ(viewer.topLine, 214);
     EXPECT_EQ(percent(), "100");
     expectPage(214);
-    runViewerOn({key::end, key::home});
+    runViewerOn({Key::end, Key::home});
     EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(percent(), "  9");
     expectPage(0);
 }
 
 TEST_F(ViewerTest, KeysThatWouldLeaveTheDocumentDoNothing) {
-    runViewerOn({key::home, key::up, key::pgUp});
+    runViewerOn({Key::home, Key::up, Key::pgUp});
     EXPECT_EQ(viewer.topLine, 0);
     EXPECT_EQ(percent(), "  9");
     expectPage(0);
@@ -90,24 +90,24 @@ TEST_F(ViewerTest, KeysThatWouldLeaveTheDocumentDoNothing) {
     vp::setMouseDriver(true, 1);
     vp::pushMouse(0); // nothing on the first turn: End is read
     vp::pushMouse(3); // downward, at the bottom
-    runViewerOn({key::end, key::down, key::pgDn});
+    runViewerOn({Key::end, Key::down, Key::pgDn});
     EXPECT_EQ(viewer.topLine, 214);
     EXPECT_EQ(percent(), "100");
     expectPage(214);
 }
 
 TEST_F(ViewerTest, DownAndUpScrollOneLine) {
-    runViewerOn({key::down});
+    runViewerOn({Key::down});
     EXPECT_EQ(viewer.topLine, 1);
     EXPECT_EQ(percent(), "  9");
     expectPage(1);
     EXPECT_EQ(vp::rowText(25), padded(documentLine(22)));
 
-    runViewerOn({key::end, key::up});
+    runViewerOn({Key::end, Key::up});
     EXPECT_EQ(viewer.topLine, 213);
     EXPECT_EQ(percent(), "100"); // 99.57
     expectPage(213);
-    runViewerOn({key::end, key::up, key::down});
+    runViewerOn({Key::end, Key::up, Key::down});
     EXPECT_EQ(viewer.topLine, 214);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ViewerTest, DownAndUpScrollOneLine) {
 // with them, where a redraw would remove it.
 TEST_F(ViewerTest, OneLineScrollMovesThePaneCells) {
     drawPage(viewer.windows.pane, 0);
-    vp::pushKeyCode(key::down);
+    vp::pushKey(Key::down);
     ScreenWindow.recolour(10, 10, 4, 3);
     scrollPageDown(viewer.windows.pane, 1);
     EXPECT_EQ(vp::cellAttr(10, 9), 0x4E);
@@ -127,8 +127,8 @@ TEST_F(ViewerTest, OneLineScrollMovesThePaneCells) {
 }
 
 TEST_F(ViewerTest, OtherKeysDoNothing) {
-    runViewerOn({key::pgDn, 'a', 'Z', key::enter, key::left, key::right, key::del, 161, 168, 24,
-                 key::backspace});
+    runViewerOn({Key::pgDn, 'a', 'Z', Key::enter, Key::left, Key::right, Key::del, Key::f3,
+                 Key::f10, Key::ctrlX, Key::backspace});
     EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(percent(), " 18");
     expectPage(22);
@@ -136,11 +136,11 @@ TEST_F(ViewerTest, OtherKeysDoNothing) {
 }
 
 TEST_F(ViewerTest, EscLeavesTheLoopWhereItStands) {
-    vp::pushKeyCode(key::pgDn);
-    vp::pushKeyCode(key::esc);
+    vp::pushKey(Key::pgDn);
+    vp::pushKey(Key::esc);
     runViewer(viewer, search);
     EXPECT_EQ(viewer.topLine, 22);
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    EXPECT_EQ(vp::keysLeft(), 0u);
 }
 
 TEST_F(ViewerTest, MouseScrollsLineByLineOnceFound) {
@@ -161,27 +161,27 @@ TEST_F(ViewerTest, MouseScrollsLineByLineOnceFound) {
 
 TEST_F(ViewerTest, WithoutMouseDriverTheViewerNeverCallsIt) {
     vp::pushMouse(5);
-    runViewerOn({key::down, key::pgDn});
+    runViewerOn({Key::down, Key::pgDn});
     EXPECT_EQ(viewer.mouseActive, false);
     EXPECT_EQ(vp::mouseCalls(), 0);
     EXPECT_EQ(viewer.topLine, 23);
 
     vp::setMouseDriver(true, 0); // a driver, but no mouse
-    runViewerOn({key::down});
+    runViewerOn({Key::down});
     EXPECT_EQ(viewer.mouseActive, false);
     EXPECT_EQ(vp::mouseCalls(), 1);
     EXPECT_TRUE(vp::sensitivityCalls().empty());
 }
 
 TEST_F(ViewerTest, PrintingReturnsToTheUnchangedPage) {
-    runViewerOn({key::pgDn});
+    runViewerOn({Key::pgDn});
     const std::string before = vp::screenText();
     std::vector<std::vector<uint8_t>> attrs;
     for (int row = 1; row <= 25; ++row)
         attrs.push_back(rowAttrs(row));
 
-    vp::pushKeyCode(key::pgDn);
-    runViewerOn({key::f2});
+    vp::pushKey(Key::pgDn);
+    runViewerOn({Key::f2});
     EXPECT_EQ(vp::printerJobsEnded(), 1);
     EXPECT_GT(vp::printerBytes().size(), 236u * 2);
     EXPECT_EQ(viewer.topLine, 22);
@@ -191,7 +191,7 @@ TEST_F(ViewerTest, PrintingReturnsToTheUnchangedPage) {
 }
 
 TEST_F(ViewerTest, SearchLeftAtItsDialogReturnsToTheSamePage) {
-    runViewerOn({key::pgDn, key::f1, key::esc});
+    runViewerOn({Key::pgDn, Key::f1, Key::esc});
     EXPECT_EQ(viewer.topLine, 22);
     expectNormalStatus(" 18");
     expectPage(22);
@@ -209,7 +209,7 @@ TEST_F(ViewerTest, ShortDocumentsFitAndDoNotMove) {
         // What the start menu left on the screen.
         for (int row = 4; row <= 25; ++row)
             ScreenWindow.writeColoured(std::string(80, '#').c_str(), 1, row, 15, 4);
-        runViewerOn({key::pgDn, key::down, key::end, key::up, key::pgUp, key::home});
+        runViewerOn({Key::pgDn, Key::down, Key::end, Key::up, Key::pgUp, Key::home});
         EXPECT_EQ(viewer.topLine, 0);
         EXPECT_EQ(percent(), "100");
         for (int row = 4; row <= 25; ++row) {
@@ -237,7 +237,7 @@ TEST_F(ViewerTest, PercentageIsRoundedIntoThreeColumns) {
 // Each pager key does what the status bar's key does: the same page, the
 // same status line; q leaves as Esc does, and / opens the search.
 TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
-    const auto screenAfter = [this](std::initializer_list<int> keys) {
+    const auto screenAfter = [this](std::initializer_list<vp::ScriptKey> keys) {
         vp::reset();
         runViewerOn(keys);
         std::string rows;
@@ -245,18 +245,18 @@ TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
             rows += vp::rowText(row) + "\n";
         return std::pair{viewer.topLine, rows};
     };
-    const std::pair<int, int> pairs[] = {{'j', key::down}, {'k', key::up},   {' ', key::pgDn},
-                                         {'b', key::pgUp}, {'g', key::home}, {'G', key::end},
-                                         {'/', key::f1}};
+    const std::pair<char, Key> pairs[] = {{'j', Key::down}, {'k', Key::up},   {' ', Key::pgDn},
+                                          {'b', Key::pgUp}, {'g', Key::home}, {'G', Key::end},
+                                          {'/', Key::f1}};
     for (const auto& [pager, standard] : pairs) {
         SCOPED_TRACE(static_cast<char>(pager));
         // From a page in the middle, so that every key has somewhere to go.
-        const auto expected = screenAfter({key::pgDn, key::pgDn, standard});
-        EXPECT_EQ(screenAfter({key::pgDn, key::pgDn, pager}), expected);
-        EXPECT_NE(screenAfter({key::pgDn, key::pgDn}), expected);
+        const auto expected = screenAfter({Key::pgDn, Key::pgDn, standard});
+        EXPECT_EQ(screenAfter({Key::pgDn, Key::pgDn, pager}), expected);
+        EXPECT_NE(screenAfter({Key::pgDn, Key::pgDn}), expected);
     }
     vp::reset();
     vp::pushText("q");
     runViewer(viewer, search); // returns: q left the viewer
-    EXPECT_EQ(vp::charsLeft(), 0u);
+    EXPECT_EQ(vp::keysLeft(), 0u);
 }

@@ -19,38 +19,31 @@ constexpr size_t longestSequence = 32;
 // ---- Key table -------------------------------------------------------------
 
 // Escape sequences (without the Esc) of xterm in both cursor key modes,
-// VT220, rxvt and the Linux console, with the PC scan code of the key.
-// Modifier parameters ("1;5A") are removed before the look-up.
+// VT220, rxvt and the Linux console. Modifier parameters ("1;5A") are
+// removed before the look-up.
 struct KeySequence {
     std::string_view sequence;
-    int scanCode;
+    Key key;
 };
 
 constexpr KeySequence keyTable[] = {
-    {"OP", 59},   {"[11~", 59}, {"[[A", 59},  {"[P", 59},   // F1
-    {"OQ", 60},   {"[12~", 60}, {"[[B", 60},  {"[Q", 60},   // F2
-    {"OR", 61},   {"[13~", 61}, {"[[C", 61},  {"[R", 61},   // F3
-    {"OS", 62},   {"[14~", 62}, {"[[D", 62},  {"[S", 62},   // F4
-    {"[15~", 63}, {"[[E", 63},                              // F5
-    {"[17~", 64}, {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, // F6-F9
-    {"[21~", 68},                                           // F10
-    {"[H", 71},   {"OH", 71},   {"[1~", 71},  {"[7~", 71},  // Home
-    {"[A", 72},   {"OA", 72},                               // Up
-    {"[5~", 73},                                            // PgUp
-    {"[D", 75},   {"OD", 75},                               // Left
-    {"[C", 77},   {"OC", 77},                               // Right
-    {"[F", 79},   {"OF", 79},   {"[4~", 79},  {"[8~", 79},  // End
-    {"[B", 80},   {"OB", 80},                               // Down
-    {"[6~", 81},                                            // PgDn
-    {"[2~", 82},                                            // Ins
-    {"[3~", 83},                                            // Del
-    {"[Z", 15},                                             // Shift-Tab
+    {"OP", Key::f1},    {"[11~", Key::f1},  {"[[A", Key::f1},   {"[P", Key::f1},
+    {"OQ", Key::f2},    {"[12~", Key::f2},  {"[[B", Key::f2},   {"[Q", Key::f2},
+    {"OR", Key::f3},    {"[13~", Key::f3},  {"[[C", Key::f3},   {"[R", Key::f3},
+    {"OS", Key::f4},    {"[14~", Key::f4},  {"[[D", Key::f4},   {"[S", Key::f4},
+    {"[15~", Key::f5},  {"[[E", Key::f5},   {"[17~", Key::f6},  {"[18~", Key::f7},
+    {"[19~", Key::f8},  {"[20~", Key::f9},  {"[21~", Key::f10}, {"[H", Key::home},
+    {"OH", Key::home},  {"[1~", Key::home}, {"[7~", Key::home}, {"[A", Key::up},
+    {"OA", Key::up},    {"[5~", Key::pgUp}, {"[D", Key::left},  {"OD", Key::left},
+    {"[C", Key::right}, {"OC", Key::right}, {"[F", Key::end},   {"OF", Key::end},
+    {"[4~", Key::end},  {"[8~", Key::end},  {"[B", Key::down},  {"OB", Key::down},
+    {"[6~", Key::pgDn}, {"[2~", Key::ins},  {"[3~", Key::del},  {"[Z", Key::shiftTab},
 };
 
-std::optional<int> scanCodeOf(std::string_view sequence) {
-    for (const KeySequence& key : keyTable)
-        if (key.sequence == sequence)
-            return key.scanCode;
+std::optional<Key> keyOf(std::string_view sequence) {
+    for (const KeySequence& entry : keyTable)
+        if (entry.sequence == sequence)
+            return entry.key;
     return std::nullopt;
 }
 
@@ -132,24 +125,27 @@ void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInp
         return;
     }
     if (body == "OM") { // keypad Enter in application mode
-        into.chars.push_back(13);
+        into.keys.push_back(Key::enter);
         return;
     }
-    if (const auto scanCode = scanCodeOf(withoutModifiers(body))) {
-        into.chars.push_back(0);
-        into.chars.push_back(*scanCode);
-    }
+    if (const auto key = keyOf(withoutModifiers(body)))
+        into.keys.push_back(*key);
     // Other sequences are keys the PC keyboard does not have: dropped.
 }
 
 // A byte that is not part of an escape sequence.
 void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == 0x7F) { // what the Backspace key sends
-        into.chars.push_back(8);
+        into.keys.push_back(Key::backspace);
+        return;
+    }
+    if (byte < 0x20) { // a control key also ends a typed character begun
+        decoder.multibyte = {};
+        into.keys.push_back(controlKey(byte));
         return;
     }
     if (!decoder.utf8 || (byte < 0x80 && std::mbsinit(&decoder.multibyte))) {
-        into.chars.push_back(byte);
+        into.keys.push_back(typedCharacter(byte));
         return;
     }
     // A character of the user's UTF-8 locale, kept when code page 437 has it.
@@ -161,12 +157,14 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (result == static_cast<size_t>(-1)) { // a broken character: drop it, keep a plain key
         decoder.multibyte = {};
         if (byte < 0x80)
-            into.chars.push_back(byte);
+            into.keys.push_back(typedCharacter(byte));
         return;
     }
+    // A typed character stays a character, whatever its byte: a typed ←
+    // (0x1B) is not Esc.
     const int pcByte = cp437::fromUnicode(static_cast<char32_t>(typed));
     if (pcByte > 0)
-        into.chars.push_back(pcByte);
+        into.keys.push_back(typedCharacter(static_cast<uint8_t>(pcByte)));
 }
 
 } // namespace
@@ -186,7 +184,7 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
         if (length == 0)
             break;
         if (length < 0) { // Esc, then an ordinary key (Alt held, or typed quickly)
-            into.chars.push_back(27);
+            into.keys.push_back(Key::esc);
             text.remove_prefix(1);
             continue;
         }
@@ -205,7 +203,7 @@ void decodeTimeout(InputDecoder& decoder, DecodedInput& into) {
     while (!decoder.pending.empty()) {
         std::string rest = decoder.pending.substr(1);
         decoder.pending.clear();
-        into.chars.push_back(27);
+        into.keys.push_back(Key::esc);
         decode(decoder, rest, into);
         if (decoder.pending == rest) { // an unfinished sequence after all: its bytes as typed
             for (char c : rest)

@@ -1,6 +1,5 @@
 // Turns the bytes a terminal sends into what the PC keyboard and mouse
-// driver would give: characters (an extended key as 0, then its scan
-// code) and vertical mouse motion.
+// driver would give: key presses and vertical mouse motion.
 #pragma once
 
 #include "platform/platform.hpp"
@@ -23,7 +22,7 @@ struct InputDecoder {
 };
 
 struct DecodedInput {
-    std::deque<int> chars;
+    std::deque<Key> keys;
     int verticalMotion = 0; // in rows, downward positive; within -32768..32767
 };
 

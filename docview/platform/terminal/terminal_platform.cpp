@@ -144,7 +144,7 @@ void handleSignals() {
 // Whether more input is already there: keys decoded and not yet read, or
 // bytes the terminal holds for us.
 bool inputPending() {
-    if (!session().input.chars.empty())
+    if (!session().input.keys.empty())
         return true;
     pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
     return poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN) != 0;
@@ -310,26 +310,26 @@ void waitMilliseconds(int milliseconds) {
 
 // ---- Keyboard --------------------------------------------------------------
 
-int readChar() {
-    std::deque<int>& chars = session().input.chars;
-    while (chars.empty()) {
+Key readKeyPress() {
+    std::deque<Key>& keys = session().input.keys;
+    while (keys.empty()) {
         showUnlessInputPending();
         takeInput(-1);
     }
-    const int c = chars.front();
-    chars.pop_front();
-    return c;
+    const Key key = keys.front();
+    keys.pop_front();
+    return key;
 }
 
 bool keyWaiting() {
     takeInput(0);
     showUnlessInputPending();
-    return !session().input.chars.empty();
+    return !session().input.keys.empty();
 }
 
 void waitForInput() {
     const terminal::DecodedInput& input = session().input;
-    while (input.chars.empty() && input.verticalMotion == 0) {
+    while (input.keys.empty() && input.verticalMotion == 0) {
         showUnlessInputPending();
         takeInput(-1);
     }
@@ -338,7 +338,7 @@ void waitForInput() {
 bool waitForDescriptorOrKey(int fd, short events) {
     show();
     pollfd watched{fd, events, 0};
-    while (session().input.chars.empty()) {
+    while (session().input.keys.empty()) {
         takeInput(-1, &watched);
         if (watched.revents != 0) // ready, or in error: the caller's next call tells
             return true;
@@ -348,9 +348,9 @@ bool waitForDescriptorOrKey(int fd, short events) {
 
 bool waitForKey(int milliseconds) {
     show();
-    if (session().input.chars.empty())
+    if (session().input.keys.empty())
         takeInput(milliseconds);
-    return !session().input.chars.empty();
+    return !session().input.keys.empty();
 }
 
 // ---- Mouse driver ----------------------------------------------------------

@@ -1,14 +1,16 @@
 // A small program on the terminal backend for its end-to-end tests. It
 // draws known cells (all 256 glyphs, the 16 foreground and 8 background
-// colours, blink), then echoes the PC codes of what it reads:
+// colours, blink), then echoes what it reads:
 //
 //   rows 1-8    the 256 glyphs, 32 a row, light grey on black
 //   row 10      'A'..'P' in foreground colours 0-15 on black
 //   row 11      '#' on background colours 0-7 in white
 //   row 12      'B' blinking (0x8E), then 'N' not blinking (0x0E)
 //   80, 25      'Z' white on red, the last cell of the screen
-//   row 14-     the codes read, each followed by a blank; mouse motion as
-//               "m" and the count
+//   row 14-     the keys read, each followed by a blank: a typed character
+//               as its code page 437 code, a control key as ^ and its code,
+//               an extended key as 0 and its scan code; mouse motion as "m"
+//               and the count
 //
 // Keys with a job: q ends (status 0) after leaving "Bye now" on row 1 and
 // "end" on row 3; e does the same after waiting 300 ms; f ends like a fatal
@@ -76,9 +78,18 @@ void echo(const std::string& text) {
     platform::endProcess(255);
 }
 
-void handle(int c) {
-    echo(std::to_string(c));
-    switch (c) {
+std::string shown(Key key) {
+    const std::string code = std::to_string(codeOf(key));
+    if (isTypedCharacter(key))
+        return code;
+    return isExtendedKey(key) ? "0 " + code : "^" + code;
+}
+
+void handle(Key key) {
+    echo(shown(key));
+    if (!isTypedCharacter(key))
+        return;
+    switch (codeOf(key)) {
     case 'q':
         sayGoodbye();
     case 'e':
@@ -119,9 +130,9 @@ int main(int argc, char** argv) {
                 echo(report);
             }
             while (platform::keyWaiting())
-                handle(platform::readChar());
+                handle(platform::readKeyPress());
         }
     }
     for (;;)
-        handle(platform::readChar());
+        handle(platform::readKeyPress());
 }
