@@ -8,15 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -113,16 +118,24 @@ TEST_F(DocpackCli, HelpAndUsage) {
     EXPECT_NE(help.output.find("docpack --into PROGRAM DOCUMENT -o NEWPROGRAM"), std::string::npos);
 
     writeText(folder / "doc.txt", "text\n");
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
-                                                  {"doc.txt"},
-                                                  {"doc.txt", "-o"},
-                                                  {"doc.txt", "-o", ""},
-                                                  {"--into", "", "doc.txt", "-o", "s"},
-                                                  {"-x", "doc.txt", "-o", "s"},
-                                                  {"doc.txt", "other.txt", "-o", "s"}}) {
-        const Outcome run = docpack(wrong);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("Usage:"), std::string::npos);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string fault;
+    } wrong[] = {
+        {{}, "no DOCUMENT given"},
+        {{"doc.txt"}, "no -o OUTPUT given"},
+        {{"doc.txt", "-o"}, "option -o needs a file name"},
+        {{"doc.txt", "-o", ""}, "option -o needs a file name"},
+        {{"--into", "", "doc.txt", "-o", "s"}, "option --into needs a file name"},
+        {{"-x", "doc.txt", "-o", "s"}, "unknown option -x"},
+        {{"doc.txt", "-o", "s", "--bogus\x1b[2J"}, "unknown option --bogusU+001B[2J"},
+        {{"doc.txt", "other.txt", "-o", "s"}, "one DOCUMENT only, but other.txt is another"},
+    };
+    for (const auto& c : wrong) {
+        const Outcome run = docpack(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.fault;
+        EXPECT_EQ(run.output,
+                  "docpack: " + c.fault + "\nTry 'docpack --help' for more information.\n");
     }
     EXPECT_EQ(folderFiles(), std::vector<std::string>{"doc.txt"});
 }
@@ -172,7 +185,7 @@ TEST_F(DocpackCli, FileFaultsAreNamed) {
     EXPECT_NE(run.output.find("cannot read missing.txt"), std::string::npos) << run.output;
     run = docpack({".", "-o", "doc.store"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("cannot read .: Is a directory"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(". is not a regular file"), std::string::npos) << run.output;
 
     writeText(folder / "doc.txt", "text\n");
     run = docpack({"doc.txt", "-o", "no/such/folder/doc.store"});
@@ -298,6 +311,9 @@ TEST_F(DocpackCli, RefusesOutputsThatAreInputsOrNotRegularFiles) {
         {{"--into", "viewer", "doc.txt", "-o", "folder"}, "folder is not a regular file"},
         {{"doc.txt", "-o", "loop"}, "cannot write loop: Too many levels of symbolic links"},
         {{"--into", "fifo", "doc.txt", "-o", "out"}, "fifo is not a regular file"},
+        {{"fifo", "-o", "out"}, "fifo is not a regular file"},
+        {{"fifo-link", "-o", "out"}, "fifo-link is not a regular file"},
+        {{"--into", "/dev/zero", "doc.txt", "-o", "out"}, "/dev/zero is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -385,14 +401,71 @@ TEST_F(DocpackCli, RefusesAHugeDocumentWithoutReadingItAll) {
     for (const Case& c :
          {Case{"over.txt",
                "docpack: over.txt" + notFit + "its text alone has more than 196608 bytes\n"},
-          Case{"/dev/zero",
-               "docpack: /dev/zero" + notFit + "its text alone has more than 196608 bytes\n"},
           Case{"limit.txt", "limit.txt:13107" + notFit + "it outgrows them at this line\n"}}) {
         SCOPED_TRACE(c.document);
         const Outcome run = docpack({c.document, "-o", "doc.store"});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.output, c.message);
         EXPECT_FALSE(fs::exists(folder / "doc.store"));
+    }
+}
+
+// A program is read whole into memory: one larger than any docview (here a
+// sparse 4 GiB file) is refused by its size, before a byte is read.
+TEST_F(DocpackCli, RefusesAHugeProgramWithoutReadingIt) {
+    writeText(folder / "doc.txt", "new\n");
+    { std::ofstream program(folder / "viewer", std::ios::binary); }
+    fs::resize_file(folder / "viewer", std::uintmax_t{4} << 30);
+    const Outcome run = docpack({"--into", "viewer", "doc.txt", "-o", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output,
+              "docpack: viewer has more than 67108864 bytes; is it a docview program?\n");
+    EXPECT_FALSE(fs::exists(folder / "out"));
+}
+
+// Interrupted at any moment, docpack leaves the old output or the new one
+// whole, and never its temporary file.
+TEST_F(DocpackCli, InterruptedAnywhereLeavesNoTemporaryFile) {
+    const std::string document = "new\n";
+    writeText(folder / "doc.txt", document);
+    const std::string newStore = storeText(document);
+    const std::string oldStore = "old store";
+    const auto start = [this] {
+        const pid_t child = fork();
+        if (child == 0) {
+            chdir(folder.c_str());
+            const int nothing = open("/dev/null", O_WRONLY);
+            dup2(nothing, 2);
+            execl(DOCPACK_BINARY, DOCPACK_BINARY, "doc.txt", "-o", "doc.store", nullptr);
+            _exit(127);
+        }
+        return child;
+    };
+    // The signals fall from the start of a run to a little past its usual end.
+    const auto started = std::chrono::steady_clock::now();
+    waitpid(start(), nullptr, 0);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::mt19937 moments(2024);
+    std::uniform_int_distribution<long> delay(0, runTime.count() * 3 / 2);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        int oldSeen = 0;
+        int newSeen = 0;
+        for (int run = 0; run < 150; ++run) {
+            writeText(folder / "doc.store", oldStore);
+            const pid_t child = start();
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(moments)));
+            kill(child, signal);
+            waitpid(child, nullptr, 0);
+            const std::string store = readText(folder / "doc.store");
+            ASSERT_TRUE(store == oldStore || store == newStore) << "run " << run;
+            oldSeen += store == oldStore ? 1 : 0;
+            newSeen += store == newStore ? 1 : 0;
+            ASSERT_EQ(folderFiles(), (std::vector<std::string>{"doc.store", "doc.txt"}))
+                << "run " << run;
+        }
+        EXPECT_GT(oldSeen, 0) << strsignal(signal);
+        EXPECT_GT(newSeen, 0) << strsignal(signal);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -16,7 +18,9 @@ void complain(const std::string& message) {
 }
 
 std::optional<InputFile> readInput(const std::string& path, std::size_t limit) {
-    const int fd = open(path.c_str(), O_RDONLY);
+    // Non-blocking, so that a FIFO is refused at once instead of waiting in
+    // open for a writer; a regular file ignores the flag.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     InputFile input{};
     if (fd < 0 || fstat(fd, &input.status) != 0) {
         complain("cannot read " + path + ": " + std::strerror(errno));
@@ -24,6 +28,17 @@ std::optional<InputFile> readInput(const std::string& path, std::size_t limit) {
             close(fd);
         }
         return std::nullopt;
+    }
+    // A device or a pipe might never end.
+    if (!S_ISREG(input.status.st_mode)) {
+        complain(path + " is not a regular file");
+        close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(input.status.st_size) > limit) {
+        close(fd);
+        input.cutShort = true;
+        return input;
     }
     // Reading one byte past the limit tells whether the file goes on.
     uint8_t buffer[65536];
@@ -60,9 +75,34 @@ std::optional<std::string> followLinks(const std::string& path) {
     return target;
 }
 
+namespace {
+
+// Ending signals wait while the temporary file exists, so that a Ctrl-C or a
+// kill never leaves it behind; they act once it is renamed or removed.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+            sigaddset(&ending, signal);
+        }
+        sigprocmask(SIG_BLOCK, &ending, &before);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before{};
+};
+
+} // namespace
+
 bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    const EndingSignalsHeld held;
     std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         complain("cannot create a file next to " + path + ": " + std::strerror(errno));
         return false;

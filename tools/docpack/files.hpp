@@ -16,10 +16,11 @@ void complain(const std::string& message);
 struct InputFile {
     std::vector<uint8_t> bytes;
     struct stat status; // of the file as opened
-    bool cutShort;      // it holds more than the limit; bytes has the limit
+    bool cutShort;      // it holds more than the limit; bytes has at most the limit
 };
 
-// Reads at most limit bytes of the file; on a fault, complains and gives
+// Reads at most limit bytes of a regular file; a larger one is not read at
+// all. On a fault, or for anything but a regular file, complains and gives
 // nothing.
 std::optional<InputFile> readInput(const std::string& path, std::size_t limit);
 
@@ -30,5 +31,6 @@ std::optional<std::string> followLinks(const std::string& path);
 
 // Writes a temporary file in path's folder and renames it over path, so
 // that a failed run leaves neither a half-written file nor a damaged old
-// one. Complains and gives false on a fault.
+// one; an ending signal waits until the temporary file is gone. Complains
+// and gives false on a fault.
 bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode);

@@ -38,6 +38,9 @@ constexpr const char* usage =
     "symbolic link is followed to the file it names. On any fault nothing is\n"
     "written: docpack names the file, line and column and exits with status 1.\n";
 
+// Far more than any build of docview; what --into reads is held in memory.
+constexpr std::size_t maxProgramSize = std::size_t{64} << 20;
+
 struct Arguments {
     bool help = false;
     bool version = false;
@@ -47,7 +50,8 @@ struct Arguments {
     std::string program;
 };
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
+// The arguments, or what is wrong with them in fault.
+std::optional<Arguments> parseArguments(int argc, char** argv, std::string& fault) {
     Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -55,10 +59,18 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.help = true;
         } else if (word == "--version") {
             arguments.version = true;
-        } else if ((word == "-o" || word == "--into") && i + 1 < argc && argv[i + 1][0] != 0) {
+        } else if (word == "-o" || word == "--into") {
+            if (i + 1 == argc || argv[i + 1][0] == 0) {
+                fault = "option " + word + " needs a file name";
+                return std::nullopt;
+            }
             arguments.into = arguments.into || word == "--into";
             (word == "-o" ? arguments.output : arguments.program) = argv[++i];
-        } else if (word.empty() || word[0] == '-' || !arguments.document.empty()) {
+        } else if (!word.empty() && word[0] == '-') {
+            fault = "unknown option " + word;
+            return std::nullopt;
+        } else if (word.empty() || !arguments.document.empty()) {
+            fault = "one DOCUMENT only, but " + word + " is another";
             return std::nullopt;
         } else {
             arguments.document = word;
@@ -66,6 +78,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
     }
     if (!arguments.help && !arguments.version &&
         (arguments.document.empty() || arguments.output.empty())) {
+        fault = arguments.document.empty() ? "no DOCUMENT given" : "no -o OUTPUT given";
         return std::nullopt;
     }
     return arguments;
@@ -138,14 +151,13 @@ int run(const Arguments& arguments) {
     Inputs inputs = {{arguments.document, text->status}};
     std::optional<InputFile> program;
     if (arguments.into) {
-        // A program is a file of known size; a device or a pipe might never end.
-        struct stat status {};
-        if (stat(arguments.program.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-            complain(arguments.program + " is not a regular file; is it a docview program?");
+        program = readInput(arguments.program, maxProgramSize);
+        if (!program) {
             return 1;
         }
-        program = readInput(arguments.program, SIZE_MAX);
-        if (!program) {
+        if (program->cutShort) {
+            complain(arguments.program + " has more than " + std::to_string(maxProgramSize) +
+                     " bytes; is it a docview program?");
             return 1;
         }
         inputs.emplace_back(arguments.program, program->status);
@@ -179,10 +191,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write then fails with EFBIG and takes the
     // path of any failed write, which removes the temporary file.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
-    const std::optional<Arguments> arguments = parseArguments(argc, argv);
+    std::string fault;
+    const std::optional<Arguments> arguments = parseArguments(argc, argv, fault);
     if (!arguments) {
-        static_cast<void>(std::fputs(usage, stderr));
-        return 1;
+        complain(fault);
+        static_cast<void>(std::fputs("Try 'docpack --help' for more information.\n", stderr));
+        return 2;
     }
     if (arguments->help) {
         static_cast<void>(std::fputs(usage, stdout));
