@@ -5,6 +5,7 @@
 // else moved.
 
 #include "city_layout.hpp"
+#include "messages.hpp"
 #include "output.hpp"
 #include "version.hpp"
 
@@ -28,6 +29,14 @@ constexpr const char* usage =
 
 constexpr int usageStatus = 2;
 
+// A fault of the command line, named, with the way to the usage.
+int refuse(const char* fault, const char* word) {
+    print(stderr, "blankcity: %s", fault);
+    printShown(stderr, word);
+    print(stderr, "\nTry 'blankcity --help' for more information.\n");
+    return usageStatus;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,15 +53,16 @@ int main(int argc, char* argv[]) {
             return 0;
         }
         if (option != "--") {
-            print(stderr, "blankcity: unknown option %s\n%s", argv[first], usage);
-            return usageStatus;
+            return refuse("unknown option ", argv[first]);
         }
         ++first;
     }
     const int words = argc - first;
-    if (words < 1 || words > 2) {
-        print(stderr, "%s", usage);
-        return usageStatus;
+    if (words < 1) {
+        return refuse("no FILE given", "");
+    }
+    if (words > 2) {
+        return refuse("a FILE and a NAME at most, but there is more: ", argv[first + 2]);
     }
     const char* fileName = argv[first];
     const char* name = words == 2 ? argv[first + 1] : "BLANK";
@@ -73,12 +83,17 @@ int main(int argc, char* argv[]) {
     // "x": never overwrite a file that is already there, it may be a real city.
     std::FILE* file = std::fopen(fileName, "wbx");
     if (file == nullptr) {
-        print(stderr, "blankcity: cannot create %s: %s\n", fileName, std::strerror(errno));
+        const int error = errno;
+        print(stderr, "blankcity: cannot create ");
+        printShown(stderr, fileName);
+        print(stderr, ": %s\n", std::strerror(error));
         return 1;
     }
     const bool written = std::fwrite(city.data(), 1, city.size(), file) == city.size();
     if (std::fclose(file) != 0 || !written) {
-        print(stderr, "blankcity: cannot write %s\n", fileName);
+        print(stderr, "blankcity: cannot write ");
+        printShown(stderr, fileName);
+        print(stderr, "\n");
         return 1;
     }
     return 0;

@@ -393,4 +393,32 @@ TEST(BlankCity, HelpVersionAndOptions) {
     EXPECT_EQ(readFile(dir.file("-odd.cty")).size(), citySize);
 }
 
+// On standard error, each fault named with its word (control bytes as ?).
+TEST(BlankCity, FaultsAreNamed) {
+    ScratchDir dir;
+    const std::string hint = "\nTry 'blankcity --help' for more information.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {{"-x\x1b[2J"}, 2, "blankcity: unknown option -x?[2J" + hint},
+        {{}, 2, "blankcity: no FILE given" + hint},
+        {{"a.cty", "A", "more"},
+         2,
+         "blankcity: a FILE and a NAME at most, but there is more: more" + hint},
+        {{dir.file("no/a\x07.cty")},
+         1,
+         "blankcity: cannot create " + dir.file("no/a?.cty") + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" 2>&1 >/dev/null",
+                                              BLANKCITY_BINARY};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult result = runProcess("/bin/sh", arguments);
+        EXPECT_EQ(result.status, c.status) << c.errors;
+        EXPECT_EQ(result.output, c.errors);
+    }
+}
+
 } // namespace
