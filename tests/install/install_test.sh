@@ -2,7 +2,8 @@
 # Installs a built tree into a temporary prefix and runs what was installed:
 # tervan on a city made by the installed blankcity, docpack's help and a
 # pack into the installed docview, the manual pages. Then builds the Debian
-# package, runs lintian on it, checks that it depends on the package of every
+# package, runs lintian on it (every tag, the pedantic and informational ones
+# too), checks the stack protector and that it depends on the package of every
 # library its programs load, and runs its tervan and docpack.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
@@ -72,10 +73,18 @@ for program in "${programs[@]}"; do
         [[ $contents == *"/usr/$path"* ]] || fail "the package lacks /usr/$path"
     done
 done
-lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 ||
+# Every tag lintian knows, the informational and pedantic ones included.
+lintian --pedantic -I "$package" >"$work/lintian.log" 2>&1 ||
+    fail "lintian could not check the package: $(cat "$work/lintian.log")"
+! grep -qE '^[EWIPXO]: ' "$work/lintian.log" ||
     fail "lintian finds fault with the package: $(cat "$work/lintian.log")"
 
 dpkg-deb -x "$package" "$work/unpacked"
+# lintian no longer looks for the stack protector.
+for program in "${programs[@]}"; do
+    symbols=$(readelf -W --dyn-syms "$work/unpacked/usr/bin/$program")
+    [[ $symbols == *__stack_chk_fail* ]] || fail "$program is built without the stack protector"
+done
 # Depends as package names alone, without versions.
 depends=" $(dpkg-deb -f "$package" Depends | sed 's/ ([^)]*)//g; s/,/ /g') "
 # The libraries each program names itself (NEEDED): those its package must

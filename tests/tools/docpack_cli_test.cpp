@@ -61,7 +61,9 @@ class DocpackCli : public ::testing::Test {
             const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(log, 1);
             dup2(log, 2);
-            chdir(folder.c_str());
+            if (chdir(folder.c_str()) != 0) {
+                _exit(126);
+            }
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
             execv(argv[0], argv.data());
@@ -433,7 +435,9 @@ TEST_F(DocpackCli, InterruptedAnywhereLeavesNoTemporaryFile) {
     const auto start = [this] {
         const pid_t child = fork();
         if (child == 0) {
-            chdir(folder.c_str());
+            if (chdir(folder.c_str()) != 0) {
+                _exit(126);
+            }
             const int nothing = open("/dev/null", O_WRONLY);
             dup2(nothing, 2);
             execl(DOCPACK_BINARY, DOCPACK_BINARY, "doc.txt", "-o", "doc.store", nullptr);
