@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
+#include <initializer_list>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -115,54 +116,37 @@ int openLockedCity(const char* fileName) {
     }
 }
 
-// Ending signals wait while the new file is made and put in place, so that a
-// Ctrl-C never leaves it half made; they act once it is done.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-            sigaddset(&ending, signal);
-        }
-        sigprocmask(SIG_BLOCK, &ending, &before);
+// Blocks the ending signals; returns the mask to put back.
+sigset_t holdEndingSignals() {
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        sigaddset(&ending, signal);
     }
-    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t before{};
-};
-
-// The new file is made beside the city under a fixed name, so that one left
-// by a run killed part way is the next run's to remove.
-std::string newFileName(const std::string& city) {
-    const std::size_t slash = city.rfind('/');
-    return city.substr(0, slash + 1) + "." + city.substr(slash + 1) + ".tervan";
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    return before;
 }
 
-// Makes a complete new city file (the rewritten data, then the old file's
-// bytes past it, with its owner and mode) and renames it over the city, so
-// that whatever kills the run, the city holds either its old bytes or all of
-// the new ones. The file behind any links is replaced, the links stay; other
-// hard links to it keep the old map.
-bool replaceCity(int file, const char* fileName, const std::uint8_t* city) {
-    char resolved[PATH_MAX];
-    struct stat opened {};
-    struct stat target {};
-    if (realpath(fileName, resolved) == nullptr || fstat(file, &opened) != 0 ||
-        stat(resolved, &target) != 0 || !sameFile(opened, target)) {
+// The new file is made beside the city under a fixed name, so that one left
+// by a run killed part way is the next run's to remove. False when the name
+// would be too long.
+bool newFileName(const char* city, char (&name)[PATH_MAX]) {
+    const char* slash = std::strrchr(city, '/');
+    const int folderLength = slash == nullptr ? 0 : static_cast<int>(slash - city + 1);
+    const int length =
+        std::snprintf(name, sizeof name, "%.*s.%s.tervan", folderLength, city, city + folderLength);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof name;
+}
+
+// Makes the new file at newPath, complete with the city's owner and mode,
+// and renames it over path; on a fault, removes it.
+bool makeAndRename(int file, const struct stat& opened, const char* path, const char* newPath,
+                   const std::uint8_t* city) {
+    if (unlink(newPath) != 0 && errno != ENOENT) {
         return false;
     }
-    const std::string path = resolved;
-    const std::string newPath = newFileName(path);
-    const EndingSignalsHeld held;
-    if (unlink(newPath.c_str()) != 0 && errno != ENOENT) {
-        return false;
-    }
-    const int made =
-        open(newPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int made = open(newPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made < 0) {
         return false;
     }
@@ -172,11 +156,32 @@ bool replaceCity(int file, const char* fileName, const std::uint8_t* city) {
                            fchown(made, opened.st_uid, opened.st_gid) == 0) &&
                           fchmod(made, opened.st_mode & 07777) == 0 && fsync(made) == 0;
     const bool closed = close(made) == 0;
-    if (complete && closed && rename(newPath.c_str(), path.c_str()) == 0) {
+    if (complete && closed && rename(newPath, path) == 0) {
         return true;
     }
-    unlink(newPath.c_str());
+    unlink(newPath);
     return false;
+}
+
+// Makes a complete new city file (the rewritten data, then the old file's
+// bytes past it, with its owner and mode) and renames it over the city, so
+// that whatever kills the run, the city holds either its old bytes or all of
+// the new ones. The file behind any links is replaced, the links stay; other
+// hard links to it keep the old map. Ending signals wait meanwhile, so that a
+// Ctrl-C never leaves the new file half made; they act once it is in place.
+bool replaceCity(int file, const char* fileName, const std::uint8_t* city) {
+    char path[PATH_MAX];
+    char newPath[PATH_MAX];
+    struct stat opened {};
+    struct stat target {};
+    if (realpath(fileName, path) == nullptr || fstat(file, &opened) != 0 ||
+        stat(path, &target) != 0 || !sameFile(opened, target) || !newFileName(path, newPath)) {
+        return false;
+    }
+    const sigset_t before = holdEndingSignals();
+    const bool replaced = makeAndRename(file, opened, path, newPath, city);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return replaced;
 }
 
 int failAndClose(int file, ErrorMessage message, std::FILE* out) {

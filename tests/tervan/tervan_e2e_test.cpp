@@ -335,6 +335,19 @@ TEST_F(Tervan, FullDiskLeavesTheCityAsItWas) {
     EXPECT_EQ(identityOf(city), before);
 }
 
+// tervan loads the C library alone: starting the C++ runtime would cost
+// more than the whole rewrite.
+TEST(TervanProgram, NeedsOnlyTheCLibrary) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers bring their own libraries";
+#endif
+    const ProcessResult needed = runProcess(
+        "/bin/sh",
+        {"-c", "readelf -d \"$0\" | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p'", TERVAN_BINARY});
+    EXPECT_EQ(needed.status, 0);
+    EXPECT_EQ(needed.output, "libc.so.6\n");
+}
+
 TEST(BlankCity, WritesANewExampleCityAndNeverOverwrites) {
     ScratchDir dir;
     const std::string path = dir.file("dune.cty");
