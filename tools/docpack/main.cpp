@@ -32,11 +32,13 @@ constexpr const char* usage =
     "  DOCUMENT -o STORE      write the store (210016 bytes) to the file STORE\n"
     "  --into PROGRAM         write a copy of the built docview PROGRAM, with\n"
     "                         its document replaced, to NEWPROGRAM; PROGRAM\n"
-    "                         itself is left unchanged\n"
+    "                         itself is left unchanged (at most 64 MiB)\n"
     "\n"
-    "The output must be a regular file or a new name, and neither input; a\n"
-    "symbolic link is followed to the file it names. On any fault nothing is\n"
-    "written: docpack names the file, line and column and exits with status 1.\n";
+    "The inputs must be regular files. The output must be a regular file or a\n"
+    "new name, and neither input; a symbolic link is followed to the file it\n"
+    "names, in a sticky folder such as /tmp only the user's own or the folder\n"
+    "owner's. On any fault nothing is written: docpack names the file, line\n"
+    "and column and exits with status 1 (2 for a wrong command line).\n";
 
 // Far more than any build of docview; what --into reads is held in memory.
 constexpr std::size_t maxProgramSize = std::size_t{64} << 20;
