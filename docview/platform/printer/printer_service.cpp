@@ -349,9 +349,9 @@ void printerStopJob() {
 
 bool printerEndJob(PrintAborted aborted) {
     bool ok = !job.failed;
-    // A file keeps no part of a failed job.
-    if (job.failed && job.fd >= 0 && job.fileLength >= 0)
-        (void)ftruncate(job.fd, job.fileLength);
+    // A file keeps no part of a failed job (which has failed either way).
+    if (job.failed && job.fd >= 0 && job.fileLength >= 0 && ftruncate(job.fd, job.fileLength) != 0)
+        ok = false;
     if (job.fd >= 0 && close(job.fd) != 0)
         ok = false;
     job.fd = -1;
