@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg,
+void messageBox(const char* text, int16_t col, int16_t row, colour::Colour fg, colour::Colour bg,
                 int16_t milliseconds) {
     const auto len = static_cast<int16_t>(std::strlen(text));
     if (col == centred)

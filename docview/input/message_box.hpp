@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen/screen.hpp"
+
 #include <cstdint>
 
 // How long the program's timed notices stay.
@@ -9,5 +11,5 @@ constexpr int16_t noticeMilliseconds = 1500;
 // (keys typed meanwhile stay queued) or, with 0, until a key is pressed
 // (that key is consumed). Column 0 centres it. The screen under it comes
 // back when it goes.
-void messageBox(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg,
+void messageBox(const char* text, int16_t col, int16_t row, colour::Colour fg, colour::Colour bg,
                 int16_t milliseconds);

@@ -17,7 +17,7 @@ constexpr int16_t barWidth = 22;
 
 } // namespace
 
-void colourBar(int16_t col, int16_t row, int16_t fg, int16_t bg, int16_t count) {
+void colourBar(int16_t col, int16_t row, colour::Colour fg, colour::Colour bg, int16_t count) {
     const int16_t start = screenCell(col, row);
     const auto attr = static_cast<uint8_t>(makeAttr(fg, bg));
     for (int16_t k = 0; k < count; ++k)

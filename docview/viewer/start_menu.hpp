@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screen/screen.hpp"
 #include "viewer/viewer.hpp"
 
 #include <cstdint>
@@ -8,4 +9,4 @@
 void runStartMenu(ViewerState& viewer, SearchState& search);
 
 // Sets the attribute of count cells from (col, row) on to makeAttr(fg, bg).
-void colourBar(int16_t col, int16_t row, int16_t fg, int16_t bg, int16_t count);
+void colourBar(int16_t col, int16_t row, colour::Colour fg, colour::Colour bg, int16_t count);

@@ -26,7 +26,7 @@ TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
         vp::reset();
         fillPattern();
         // With no key to end the wait, the script runs dry while the box is up.
-        EXPECT_THROW(messageBox(n.text, 0, 12, 0, 7, 0), vp::ScriptEnded);
+        EXPECT_THROW(messageBox(n.text, 0, 12, colour::black, colour::lightGrey, 0), vp::ScriptEnded);
         const int last = n.firstColumn + static_cast<int>(std::strlen(n.text)) - 1;
         EXPECT_EQ(vp::rowText(12, n.firstColumn, last), n.text);
         for (int col = n.firstColumn; col <= last; ++col) {
@@ -45,7 +45,7 @@ TEST_F(MessageBoxTest, TimedNoticeLeavesTypedKeysQueuedAndRestoresTheScreen) {
     fillPattern();
     const auto before = snapshot();
     vp::pushKey(Key::pgDn);
-    messageBox("  Printer not ready!  ", 0, 12, 0, 7, 1500);
+    messageBox("  Printer not ready!  ", 0, 12, colour::black, colour::lightGrey, 1500);
     EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     EXPECT_EQ(vp::bells(), 1);
     EXPECT_EQ(snapshot(), before);
@@ -58,7 +58,7 @@ TEST_F(MessageBoxTest, UntimedNoticeConsumesOneKey) {
     const auto before = snapshot();
     vp::pushKey(Key::f1); // an extended key: one press
     vp::pushText("n");
-    messageBox("Note", 10, 5, 15, 1, 0);
+    messageBox("Note", 10, 5, colour::white, colour::blue, 0);
     EXPECT_EQ(vp::elapsedMilliseconds(), 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(vp::keysLeft(), 1u);
@@ -66,12 +66,12 @@ TEST_F(MessageBoxTest, UntimedNoticeConsumesOneKey) {
 
     // The slot is free again: the next box can take it.
     vp::pushText("x");
-    messageBox("Again", 3, 20, 15, 1, 0);
+    messageBox("Again", 3, 20, colour::white, colour::blue, 0);
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(MessageBoxTest, GivenColumnPlacesTheText) {
-    EXPECT_THROW(messageBox("Note", 10, 5, 15, 1, 0), vp::ScriptEnded);
+    EXPECT_THROW(messageBox("Note", 10, 5, colour::white, colour::blue, 0), vp::ScriptEnded);
     EXPECT_EQ(vp::rowText(5, 10, 13), "Note");
     EXPECT_EQ(vp::cellAttr(10, 5), 0x1F);
     EXPECT_EQ(vp::cellChar(9, 5), 0);

@@ -69,18 +69,13 @@ TEST_F(ViewerTest, NextDialogShowsTheLastTextAndSetting) {
 
 TEST_F(ViewerTest, EscInTheFieldRestoresTheScreen) {
     runViewerOn({Key::pgDn});
-    const std::string before = vp::screenText();
-    std::vector<std::vector<uint8_t>> attrs;
-    for (int row = 1; row <= 25; ++row)
-        attrs.push_back(rowAttrs(row));
+    const std::vector<uint8_t> before = snapshot();
 
     vp::pushText("abc");
     vp::pushKeys({Key::esc});
     searchFromTop();
     EXPECT_EQ(viewer.topLine, 22);
-    EXPECT_EQ(vp::screenText(), before);
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(rowAttrs(row), attrs[row - 1]) << "row " << row;
+    EXPECT_EQ(snapshot(), before);
     EXPECT_STREQ(search.text, "");
 }
 

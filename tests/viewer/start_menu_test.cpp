@@ -76,7 +76,7 @@ TEST_F(StartMenuTest, ColourBarSetsOnlyAttributes) {
             cells[2 * i] = static_cast<uint8_t>('A' + i % 26);
             cells[2 * i + 1] = 0x07;
         }
-        colourBar(c.col, c.row, 15, 1, c.count);
+        colourBar(c.col, c.row, colour::white, colour::blue, c.count);
         for (int i = 0; i < platform::screenCells(); ++i) {
             const bool inBar = i >= c.firstCell && i < c.firstCell + c.cells;
             ASSERT_EQ(cells[2 * i + 1], inBar ? 0x1F : 0x07) << "cell " << i;

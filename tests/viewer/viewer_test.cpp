@@ -175,19 +175,14 @@ TEST_F(ViewerTest, WithoutMouseDriverTheViewerNeverCallsIt) {
 
 TEST_F(ViewerTest, PrintingReturnsToTheUnchangedPage) {
     runViewerOn({Key::pgDn});
-    const std::string before = vp::screenText();
-    std::vector<std::vector<uint8_t>> attrs;
-    for (int row = 1; row <= 25; ++row)
-        attrs.push_back(rowAttrs(row));
+    const std::vector<uint8_t> before = snapshot();
 
     vp::pushKey(Key::pgDn);
     runViewerOn({Key::f2});
     EXPECT_EQ(vp::printerJobsEnded(), 1);
     EXPECT_GT(vp::printerBytes().size(), 236u * 2);
     EXPECT_EQ(viewer.topLine, 22);
-    EXPECT_EQ(vp::screenText(), before);
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(rowAttrs(row), attrs[row - 1]) << "row " << row;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(ViewerTest, SearchLeftAtItsDialogReturnsToTheSamePage) {
