@@ -204,10 +204,10 @@ char cityFolder[] = "/tmp/tervan-fuzz-XXXXXX";
 const std::string& cityPath() {
     static const std::string path = [] {
         check(mkdtemp(cityFolder) != nullptr);
-        std::atexit([] {
-            unlink((std::string(cityFolder) + "/city.cty").c_str());
-            rmdir(cityFolder);
-        });
+        check(std::atexit([] {
+                  unlink((std::string(cityFolder) + "/city.cty").c_str());
+                  rmdir(cityFolder);
+              }) == 0);
         return std::string(cityFolder) + "/city.cty";
     }();
     return path;

@@ -128,9 +128,9 @@ sigset_t holdEndingSignals() {
     return before;
 }
 
-// The new file is made beside the city under a fixed name, so that one left
-// by a run killed part way is the next run's to remove. False when the name
-// would be too long.
+// The new file's name beside the city, a fixed one, so that one left by a
+// run killed part way is the next run's to remove. False when the name would
+// be too long.
 bool newFileName(const char* city, char (&name)[PATH_MAX]) {
     const char* slash = std::strrchr(city, '/');
     const int folderLength = slash == nullptr ? 0 : static_cast<int>(slash - city + 1);
@@ -141,25 +141,52 @@ bool newFileName(const char* city, char (&name)[PATH_MAX]) {
 
 // Makes the new file at newPath, complete with the city's owner and mode,
 // and renames it over path; on a fault, removes it.
+// An unnamed file in the folder of path (absolute), given its name only once
+// it is complete, so that even a SIGKILL while it is written and flushed
+// leaves nothing behind. -1 with errno set where the file system cannot make
+// one.
+int openUnnamed(const char* path) {
+    char folder[PATH_MAX];
+    const auto length = static_cast<int>(std::strrchr(path, '/') - path);
+    std::snprintf(folder, sizeof folder, "%.*s", length == 0 ? 1 : length, path);
+    return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+bool nameUnnamed(int made, const char* newPath) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", made);
+    return linkat(AT_FDCWD, self, AT_FDCWD, newPath, AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool makeAndRename(int file, const struct stat& opened, const char* path, const char* newPath,
                    const std::uint8_t* city) {
     if (unlink(newPath) != 0 && errno != ENOENT) {
         return false;
     }
-    const int made = open(newPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int made = openUnnamed(path);
+    bool named = false;
+    if (made < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        made = open(newPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        named = true;
+    }
     if (made < 0) {
         return false;
     }
     // The owner before the mode: a change of owner clears set-id bits.
-    const bool complete = writeWhole(made, city, cityDataSize) && copyTail(file, made) &&
-                          ((opened.st_uid == geteuid() && opened.st_gid == getegid()) ||
-                           fchown(made, opened.st_uid, opened.st_gid) == 0) &&
-                          fchmod(made, opened.st_mode & 07777) == 0 && fsync(made) == 0;
+    bool complete = writeWhole(made, city, cityDataSize) && copyTail(file, made) &&
+                    ((opened.st_uid == geteuid() && opened.st_gid == getegid()) ||
+                     fchown(made, opened.st_uid, opened.st_gid) == 0) &&
+                    fchmod(made, opened.st_mode & 07777) == 0 && fsync(made) == 0;
+    if (complete && !named) {
+        complete = named = nameUnnamed(made, newPath);
+    }
     const bool closed = close(made) == 0;
     if (complete && closed && rename(newPath, path) == 0) {
         return true;
     }
-    unlink(newPath);
+    if (named) {
+        unlink(newPath);
+    }
     return false;
 }
 
