@@ -70,6 +70,16 @@ void resize(Console& console, int rows) {
     console.rows = rows;
 }
 
+void relayout(Console& console, const platform::Relayout& relayout) {
+    if (!relayout)
+        return;
+    const Console before = console;
+    relayout();
+    console.cursorCol = before.cursorCol;
+    console.cursorRow = before.cursorRow;
+    console.attribute = before.attribute;
+}
+
 void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
                int destTop) {
     const int height = bottom - top + 1;

@@ -36,6 +36,8 @@ void write(Console& console, const char* text);
 // their cells, the others become zeros; a region down to the last row still
 // reaches it, others are cut to the screen, and so is the cursor.
 void resize(Console& console, int rows);
+// Runs a relayout and puts the cursor and the text attribute back after it.
+void relayout(Console& console, const platform::Relayout& relayout);
 void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
                int destTop);
 

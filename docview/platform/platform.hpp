@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -58,11 +59,22 @@ uint8_t* screenBuffer();
 // key read, a key test, a wait for input or a timed wait), once
 // screenRows() has the new value and before the screen is shown: the rows
 // the screens have in common keep their cells, new rows come in as zeros,
-// an output region that was the whole screen stays the whole screen. A
-// relayout draws and never waits. Setting one returns the one it replaces,
-// so that a screen shown over another can put its caller's back.
+// an output region down to the last row still reaches it. A relayout draws
+// and never waits; the cursor and the text attribute are as they were
+// before it when the program goes on. Setting one returns the one it
+// replaces, so that a screen shown over another can put its caller's back.
 using Relayout = std::function<void()>;
 Relayout setRelayout(Relayout relayout);
+
+// A screen's relayout for as long as the screen is shown: the one before
+// comes back when this goes away.
+struct ScopedRelayout {
+    explicit ScopedRelayout(Relayout relayout) : previous(setRelayout(std::move(relayout))) {}
+    ~ScopedRelayout() { setRelayout(std::move(previous)); }
+    ScopedRelayout(const ScopedRelayout&) = delete;
+    ScopedRelayout& operator=(const ScopedRelayout&) = delete;
+    Relayout previous;
+};
 
 // Places the text cursor on a 1-based column and row; off the screen it is
 // ignored and the cursor stays where it was.

@@ -66,8 +66,7 @@ void resizeScreen(int rows) {
     delete[] c.cells;
     c.cells = cells;
     console::resize(c, rows);
-    if (state().relayout)
-        state().relayout();
+    console::relayout(c, state().relayout);
 }
 
 // The resizes the script has before its next character happen now.

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,7 @@ constexpr int16_t slotCount = 6;
 struct SaveSlot {
     uint8_t* buffer = nullptr;
     bool inUse = false;
+    platform::Relayout under; // the relayout of the screen the window covers
 };
 
 // Index 0 stands for "no slot" and is never used.
@@ -22,12 +25,47 @@ SaveSlot slots[slotCount + 1];
 constexpr uint8_t upperHalfBlock = 0xDF;
 constexpr uint8_t lowerHalfBlock = 0xDC;
 
+// The covered rectangle's cells to or from a buffer of its size.
+void saveArea(uint8_t* buffer, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    for (int16_t r = top; r <= bottom; ++r)
+        for (int16_t c = left; c <= right; ++c) {
+            const int16_t cell = screenCell(c, r);
+            *buffer++ = cellChar(cell);
+            *buffer++ = cellAttr(cell);
+        }
+}
+
+void restoreArea(const uint8_t* buffer, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    for (int16_t r = top; r <= bottom; ++r)
+        for (int16_t c = left; c <= right; ++c) {
+            setCell(screenCell(c, r), buffer[0], buffer[1]);
+            buffer += 2;
+        }
+}
+
+// While a saved window is open, a new screen size redraws the screen under
+// it; the window stays on top as it was, over what it now covers.
+platform::Relayout keepOnTop(int16_t slot, int16_t left, int16_t top, int16_t right,
+                             int16_t bottom) {
+    return [=] {
+        const size_t size = 2 * static_cast<size_t>((right - left + 1) * (bottom - top + 1));
+        std::vector<uint8_t> window(size);
+        saveArea(window.data(), left, top, right, bottom);
+        if (slots[slot].under)
+            slots[slot].under();
+        saveArea(slots[slot].buffer, left, top, right, bottom);
+        restoreArea(window.data(), left, top, right, bottom);
+    };
+}
+
 } // namespace
 
 void releaseSaveSlot(int16_t slot) {
     if (slot < 1 || slot > slotCount)
         return;
     delete[] slots[slot].buffer;
+    if (slots[slot].inUse)
+        platform::setRelayout(std::move(slots[slot].under));
     slots[slot] = SaveSlot{};
 }
 
@@ -49,14 +87,8 @@ void TextWindow::open(Saving saving) {
         if (buffer == nullptr)
             fatalError("ERROR: Not enuff memory!");
 
-        uint8_t* out = buffer;
-        for (int16_t r = y; r <= bottom; ++r)
-            for (int16_t c = x; c <= right; ++c) {
-                const int16_t cell = screenCell(c, r);
-                *out++ = cellChar(cell);
-                *out++ = cellAttr(cell);
-            }
-        slots[free] = {buffer, true};
+        saveArea(buffer, x, y, right, bottom);
+        slots[free] = {buffer, true, platform::setRelayout(keepOnTop(free, x, y, right, bottom))};
         slot = free;
     }
     drawFrame();
@@ -84,12 +116,7 @@ void TextWindow::close() {
     // A window opened without saving has nothing to put back.
     if (slot < 1 || slot > slotCount || !slots[slot].inUse)
         return;
-    const uint8_t* in = slots[slot].buffer;
-    for (int16_t r = y; r <= bottom; ++r)
-        for (int16_t c = x; c <= right; ++c) {
-            setCell(screenCell(c, r), in[0], in[1]);
-            in += 2;
-        }
+    restoreArea(slots[slot].buffer, x, y, right, bottom);
     releaseSaveSlot(slot);
     slot = 0;
 }

@@ -4,6 +4,8 @@
 #include "platform/platform.hpp"
 #include "viewer/windows.hpp"
 
+#include <algorithm>
+
 int16_t paneRows() {
     return static_cast<int16_t>(platform::screenRows() - paneY);
 }
@@ -24,6 +26,10 @@ int16_t nextPageStart(int16_t first) {
     if (first + 2 * pageRows() - 1 < lastLine)
         return static_cast<int16_t>(first + pageRows());
     return lastPageStart();
+}
+
+int16_t fittingPageStart(int16_t first) {
+    return std::max(int16_t{0}, std::min(first, lastPageStart()));
 }
 
 int16_t previousPageStart(int16_t first) {

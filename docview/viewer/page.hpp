@@ -23,6 +23,10 @@ int16_t lastPageStart();
 // page when no whole page follows.
 int16_t nextPageStart(int16_t first);
 
+// The first line of a full page at or before first: first, unless the pane
+// has grown so that the page from first would run past the end.
+int16_t fittingPageStart(int16_t first);
+
 // The first line of the page before the one from first, or line 0.
 int16_t previousPageStart(int16_t first);
 

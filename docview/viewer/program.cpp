@@ -2,7 +2,7 @@
 
 #include "devices/mouse.hpp"
 #include "document/document.hpp"
-#include "images/crunched_screen.hpp"
+#include "images/centred_image.hpp"
 #include "images/images.hpp"
 #include "platform/platform.hpp"
 #include "screen/text_window.hpp"
@@ -14,14 +14,19 @@ namespace {
 
 const char farewell[] = "|14Thanks for choosing |12Q|15O|09R|07/|11Vantorell!";
 
-} // namespace
-
-Key showExitScreen() {
+void drawExitScreen() {
     platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
     platform::setTextColour(colour::lightGrey);
     platform::setTextBackground(colour::black);
     platform::clearScreen();
-    decodeCrunchedScreen(closingScreen, platform::screenBuffer(), closingScreenLength);
+    drawCentredImage(closingScreen, closingScreenLength);
+}
+
+} // namespace
+
+Key showExitScreen() {
+    drawExitScreen();
+    const platform::ScopedRelayout relayout(drawExitScreen);
     return waitForKeyPress();
 }
 

@@ -123,12 +123,28 @@ int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from) {
     if (!askSearchText(search))
         return from;
     int16_t page = from;
+    int16_t shown = -1; // the page drawn with its marks; -1 while the viewer's is shown
     bool lastPageSeen = false;
     windows.statusBar.writeCoded(searchModeStatus, 1, 1);
+    // The pane takes every row there is now; every page stays a full one.
+    const platform::ScopedRelayout relayout([&] {
+        from = fittingPageStart(from);
+        page = fittingPageStart(page);
+        lastPageSeen = lastLineOfPage(page) >= lastLine;
+        windows.statusBar.writeCoded(searchModeStatus, 1, 1);
+        if (shown < 0) {
+            drawPage(windows.pane, from);
+            return;
+        }
+        shown = fittingPageStart(shown);
+        drawPage(windows.pane, shown);
+        markMatches(search, windows.pane, shown);
+    });
     for (;;) {
         if (pageHasMatch(search, page)) {
             drawPage(windows.pane, page);
             markMatches(search, windows.pane, page);
+            shown = page;
             static constexpr Key stopKeys[] = {Key::esc};
             if (readKey({" ", stopKeys}, false) == Key::esc)
                 return page;

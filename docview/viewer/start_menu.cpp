@@ -1,6 +1,6 @@
 #include "viewer/start_menu.hpp"
 
-#include "images/crunched_screen.hpp"
+#include "images/centred_image.hpp"
 #include "images/images.hpp"
 #include "input/keys.hpp"
 #include "platform/platform.hpp"
@@ -10,10 +10,28 @@
 
 namespace {
 
-// Bar rows of the two options of the title screen, and the bar's extent.
+// Bar rows of the two options in the title image, and the bar's extent.
 constexpr int16_t firstOptionRow = 18;
 constexpr int16_t barColumn = 28;
 constexpr int16_t barWidth = 22;
+
+int16_t optionRow(int16_t option) {
+    return static_cast<int16_t>(imageTop() - 1 + firstOptionRow + option);
+}
+
+void drawTitleScreen() {
+    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
+    platform::setTextBackground(colour::black);
+    platform::clearScreen();
+    drawCentredImage(titleScreen, titleScreenLength);
+}
+
+// The bar moves from one option to another; the option it left turns light red.
+void moveBar(int16_t from, int16_t to) {
+    if (from != to)
+        colourBar(barColumn, optionRow(from), colour::lightRed, colour::black, barWidth);
+    colourBar(barColumn, optionRow(to), colour::white, colour::blue, barWidth);
+}
 
 } // namespace
 
@@ -28,26 +46,25 @@ void runStartMenu(ViewerState& viewer, SearchState& search) {
     int16_t selected = 0;
     int16_t highlighted = 0;
 
-    platform::setOutputRegion(1, 1, platform::screenColumns, platform::screenRows());
-    platform::setTextBackground(colour::black);
-    platform::clearScreen();
-    decodeCrunchedScreen(titleScreen, platform::screenBuffer(), titleScreenLength);
-
-    for (;;) {
-        if (highlighted != selected) {
-            colourBar(barColumn, static_cast<int16_t>(firstOptionRow + highlighted),
-                      colour::lightRed, colour::black, barWidth);
+    drawTitleScreen();
+    {
+        // The image drawn anew, the bar goes where it was, as if it had
+        // come from the first option.
+        const platform::ScopedRelayout relayout([&selected] {
+            drawTitleScreen();
+            moveBar(0, selected);
+        });
+        for (;;) {
+            moveBar(highlighted, selected);
             highlighted = selected;
+            static constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down};
+            const Key pressed = readKey({"", menuKeys}, true);
+            // With two options, Up and Down both move to the other one.
+            if (pressed == Key::up || pressed == Key::down)
+                selected = static_cast<int16_t>(1 - selected);
+            if (pressed == Key::enter)
+                break;
         }
-        colourBar(barColumn, static_cast<int16_t>(firstOptionRow + selected), colour::white,
-                  colour::blue, barWidth);
-        static constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down};
-        const Key pressed = readKey({"", menuKeys}, true);
-        // With two options, Up and Down both move to the other one.
-        if (pressed == Key::up || pressed == Key::down)
-            selected = static_cast<int16_t>(1 - selected);
-        if (pressed == Key::enter)
-            break;
     }
 
     if (selected == 0)

@@ -82,6 +82,12 @@ void runViewer(ViewerState& viewer, SearchState& search) {
     viewer.topLine = 0;
     viewer.windows.statusBar.open(Saving::none);
     drawStatusAndPage(viewer);
+    // The pane takes every row there is now, and the page stays a full one.
+    const platform::ScopedRelayout relayout([&viewer] {
+        viewer.topLine = fittingPageStart(viewer.topLine);
+        drawStatusAndPage(viewer);
+        showReadPercent(viewer.windows.statusBar, readPercent(viewer.topLine));
+    });
     if (mousePresent()) {
         viewer.mouseActive = true;
         mouseSensitivity(15, 15);

@@ -94,8 +94,7 @@ void followTerminalSize() {
         return;
     console::resize(s.console, display::screenRows());
     s.decoder.screenRows = display::screenRows();
-    if (s.relayout)
-        s.relayout();
+    console::relayout(s.console, s.relayout);
 }
 
 // The terminal as it was: mouse reports off, modes, normal screen, and no

@@ -1,0 +1,16 @@
+#include "images/centred_image.hpp"
+
+#include "images/crunched_screen.hpp"
+#include "platform/platform.hpp"
+
+#include <algorithm>
+
+int16_t imageTop() {
+    return static_cast<int16_t>(
+        std::max(1, (platform::screenRows() - platform::pcScreenRows) / 2 + 1));
+}
+
+void drawCentredImage(const uint8_t* image, uint16_t length) {
+    decodeCrunchedScreen(image, platform::screenBuffer() + 2 * platform::cellIndex(1, imageTop()),
+                         length);
+}
