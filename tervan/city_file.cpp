@@ -139,8 +139,6 @@ bool newFileName(const char* city, char (&name)[PATH_MAX]) {
     return length > 0 && static_cast<std::size_t>(length) < sizeof name;
 }
 
-// Makes the new file at newPath, complete with the city's owner and mode,
-// and renames it over path; on a fault, removes it.
 // An unnamed file in the folder of path (absolute), given its name only once
 // it is complete, so that even a SIGKILL while it is written and flushed
 // leaves nothing behind. -1 with errno set where the file system cannot make
@@ -158,6 +156,8 @@ bool nameUnnamed(int made, const char* newPath) {
     return linkat(AT_FDCWD, self, AT_FDCWD, newPath, AT_SYMLINK_FOLLOW) == 0;
 }
 
+// Makes the new file, complete with the city's owner and mode, names it
+// newPath and renames it over path; on a fault, removes it.
 bool makeAndRename(int file, const struct stat& opened, const char* path, const char* newPath,
                    const std::uint8_t* city) {
     if (unlink(newPath) != 0 && errno != ENOENT) {
