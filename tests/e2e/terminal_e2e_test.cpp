@@ -53,16 +53,21 @@ void expectModesRestored(const PtySession& run) {
 TEST(TerminalScreen, ShowsEveryCodePage437GlyphAndColour) {
     Probe probe;
     const PtySession& run = probe.run;
+    // A full block is a blank in its colour, which a font cannot leave a
+    // seam in.
+    constexpr int fullBlock = 0xDB;
     for (int byte = 0; byte < 256; ++byte) {
         const e2e::Cell cell = run.cell(1 + byte % 32, 1 + byte / 32);
-        EXPECT_EQ(cell.cp437, byte == 0 ? ' ' : byte) << "byte " << byte;
-        EXPECT_EQ(cell.fg, 7) << "byte " << byte;
-        EXPECT_EQ(cell.bg, 0) << "byte " << byte;
+        EXPECT_EQ(cell.cp437, byte == 0 || byte == fullBlock ? ' ' : byte) << "byte " << byte;
+        EXPECT_EQ(cell.bg, byte == fullBlock ? 7 : 0) << "byte " << byte;
+        if (byte != fullBlock) {
+            EXPECT_EQ(cell.fg, 7) << "byte " << byte;
+        }
     }
     // Glyphs the program relies on, as Unicode characters.
     const std::pair<int, const char*> glyphs[] = {
         {0x01, "☺"}, {0x18, "↑"}, {0x19, "↓"}, {0x1A, "→"}, {0x7F, "⌂"}, {0x81, "ü"}, {0xB0, "░"},
-        {0xB3, "│"}, {0xC9, "╔"}, {0xCD, "═"}, {0xDB, "█"}, {0xE1, "ß"}, {0xF8, "°"}, {0xFE, "■"},
+        {0xB3, "│"}, {0xC9, "╔"}, {0xCD, "═"}, {0xE1, "ß"}, {0xF8, "°"}, {0xFE, "■"},
     };
     for (const auto& [byte, glyph] : glyphs)
         EXPECT_EQ(run.cell(1 + byte % 32, 1 + byte / 32).glyph, glyph) << "byte " << byte;
@@ -421,12 +426,16 @@ TEST(TerminalResize, ShowsANoticeWhenTooSmallAndTheScreenAgainAfter) {
     run.resize(100, 30);
     ASSERT_TRUE(run.waitForText("ABCDEFGHIJKLMNOP")) << run.screenText();
     run.waitQuiet();
-    EXPECT_EQ(run.cell(1, 10).glyph, "A");
-    EXPECT_EQ(run.cell(16, 10).fg, 15);
-    EXPECT_EQ(run.cell(1, 2).glyph, " ");
-    EXPECT_EQ(run.cell(2, 2).glyph, "!");
+    // The screen stands centred: ten columns of margin either side.
+    EXPECT_EQ(run.cell(11, 10).glyph, "A");
+    EXPECT_EQ(run.cell(26, 10).fg, 15);
+    EXPECT_EQ(run.cell(11, 2).glyph, " ");
+    EXPECT_EQ(run.cell(12, 2).glyph, "!");
     EXPECT_EQ(run.rowText(1).find("Please"), std::string::npos);
-    EXPECT_EQ(run.cell(90, 10).glyph, " ");
+    for (const int col : {1, 10, 91, 100}) {
+        EXPECT_EQ(run.cell(col, 10).glyph, " ") << "column " << col;
+        EXPECT_EQ(run.cell(col, 10).bg, -1) << "column " << col;
+    }
 }
 
 } // namespace

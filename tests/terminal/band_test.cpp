@@ -83,8 +83,9 @@ TEST(FindBand, FindsTheRowsThatMoved) {
     };
     for (const BandCase& c : cases) {
         const Cells before = screenOf(c.before), after = screenOf(c.after);
-        const std::optional<Band> band = findBand(shownAs(before), after.data(), screenRows, true);
-        EXPECT_EQ(band, c.band) << c.name;
+        const std::optional<FoundBand> found =
+            findBand(shownAs(before), after.data(), screenRows, true);
+        EXPECT_EQ(found ? std::optional(found->band) : std::nullopt, c.band) << c.name;
     }
 }
 

@@ -1,7 +1,8 @@
 // Random sequences of frames replayed through libvterm, a real terminal
 // emulator: after every frame it must show exactly the cells and the cursor
-// that were asked for, and no frame may be longer than clearing the screen
-// and drawing it whole. Each terminal is one from the system's terminal
+// that were asked for, centred in a wider terminal with the rest blank in
+// the terminal's own colours, and no frame may be longer than clearing the
+// screen and drawing it whole in the plainest way. Each terminal is one from the system's terminal
 // descriptions, or one of them with controls taken away or flags added:
 // the controls are a record of strings, so a test can leave out what it
 // likes without writing a description of its own.
@@ -20,8 +21,9 @@
 namespace terminal {
 namespace {
 
-constexpr int screenRows = 25, screenColumns = 80;
-using Cells = std::array<uint8_t, 2 * screenRows * screenColumns>;
+constexpr int screenColumns = 80;
+// A screen of controls.screenRows rows.
+using Cells = std::vector<uint8_t>;
 
 uint8_t* cellAt(Cells& cells, int col, int row) {
     const int index = 2 * ((row - 1) * screenColumns + (col - 1));
@@ -93,6 +95,13 @@ std::string difference(const VTermScreenCell& shown, const uint8_t* wanted, int 
         fg &= 7;
     const bool blank = glyph == U' ';
     std::ostringstream out;
+    // A full block that does not blink may be a blank in its colour.
+    if (glyph == U'\u2588' && shownGlyph == U' ' && (wanted[1] & 0x80) == 0) {
+        const int solid = colours::ansiOfPc(wanted[1] & 0x0F);
+        if (colourIndex(shown.bg) != solid)
+            out << "bg " << colourIndex(shown.bg) << " for a full block of " << solid << "; ";
+        return out.str();
+    }
     if (shownGlyph != glyph)
         out << "glyph U+" << std::hex << static_cast<uint32_t>(shownGlyph) << " for U+"
             << static_cast<uint32_t>(glyph) << std::dec << "; ";
@@ -107,23 +116,28 @@ std::string difference(const VTermScreenCell& shown, const uint8_t* wanted, int 
     return out.str();
 }
 
+// The screen stands centred in a wider terminal.
+int leftMargin(const Controls& controls) {
+    return (controls.columns - screenColumns) / 2;
+}
+
 // The first cell the emulator shows wrong, described, or "".
 std::string firstWrongCell(const Emulator& emulator, Cells& cells, const Controls& controls) {
-    for (int row = 1; row <= screenRows; ++row)
+    const int left = leftMargin(controls);
+    for (int row = 1; row <= controls.screenRows; ++row)
         for (int col = 1; col <= screenColumns; ++col)
-            if (const std::string wrong =
-                    difference(emulator.cell(col, row), cellAt(cells, col, row), controls.colours);
+            if (const std::string wrong = difference(emulator.cell(left + col, row),
+                                                     cellAt(cells, col, row), controls.colours);
                 !wrong.empty())
                 return "cell " + std::to_string(col) + "," + std::to_string(row) + ": " + wrong;
-    // Past the screen, a bigger terminal stays blank in black or its own
-    // background.
+    // Around the screen, a bigger terminal stays blank in its own colours.
     for (int row = 1; row <= controls.rows; ++row)
         for (int col = 1; col <= controls.columns; ++col) {
-            if (row <= screenRows && col <= screenColumns)
+            if (row <= controls.screenRows && col > left && col <= left + screenColumns)
                 continue;
             const VTermScreenCell cell = emulator.cell(col, row);
-            const int bg = colourIndex(cell.bg);
-            if ((cell.chars[0] != 0 && cell.chars[0] != U' ') || (bg != -1 && bg != 0))
+            if ((cell.chars[0] != 0 && cell.chars[0] != U' ') ||
+                !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
                 return "margin cell " + std::to_string(col) + "," + std::to_string(row);
         }
     return {};
@@ -133,7 +147,7 @@ std::string firstWrongCell(const Emulator& emulator, Cells& cells, const Control
 
 class Scenes {
   public:
-    explicit Scenes(unsigned seed) : random(seed) {}
+    Scenes(unsigned seed, int rows) : random(seed), rows(rows) {}
 
     int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
@@ -178,32 +192,32 @@ class Scenes {
                 break;
             case 1:
                 for (int n = number(1, 20); n > 0; --n) {
-                    uint8_t* cell = cellAt(cells, number(1, screenColumns), number(1, screenRows));
+                    uint8_t* cell = cellAt(cells, number(1, screenColumns), number(1, rows));
                     cell[0] = glyph();
                     cell[1] = attribute();
                 }
                 break;
             case 2: {
-                const int row = number(1, screenRows), first = number(1, screenColumns);
+                const int row = number(1, rows), first = number(1, screenColumns);
                 const uint8_t colour = attribute();
                 for (int col = first; col <= std::min(screenColumns, first + number(0, 20)); ++col)
                     cellAt(cells, col, row)[1] = colour;
                 break;
             }
             case 3:
-                line(cells, number(1, screenRows));
+                line(cells, number(1, rows));
                 break;
             default:
                 wanted.cursorVisible = number(0, 1) == 1;
                 wanted.cursorCol = number(1, screenColumns);
-                wanted.cursorRow = number(1, screenRows);
+                wanted.cursorRow = number(1, rows);
             }
     }
 
   private:
     // Rows top to bottom move up or down by 1 to 3; new lines come in.
     void moveBand(Cells& cells) {
-        const int top = number(1, screenRows - 1), bottom = number(top + 1, screenRows);
+        const int top = number(1, rows - 1), bottom = number(top + 1, rows);
         const int distance = std::min(number(1, 3), bottom - top);
         const bool up = number(0, 1) == 1;
         Cells before = cells;
@@ -217,6 +231,7 @@ class Scenes {
     }
 
     std::mt19937 random;
+    int rows;
 };
 
 // ---- The terminals -----------------------------------------------------------------
@@ -233,12 +248,7 @@ std::ostream& operator<<(std::ostream& out, const TerminalCase& terminal) {
 Controls withoutScrolling() {
     Controls c = describedTerminal("xterm-256color");
     c.deleteLine = c.insertLine = c.wholeRegion = "";
-    for (auto* counted : {&c.deleteLines, &c.insertLines})
-        for (std::string& control : *counted)
-            control.clear();
-    for (std::vector<std::string>& regions : c.scrollRegion)
-        for (std::string& region : regions)
-            region.clear();
+    c.deleteLines.format = c.insertLines.format = c.scrollRegion.format = "";
     return c;
 }
 
@@ -254,21 +264,54 @@ const TerminalCase terminals[] = {
     {"screen_256color", [] { return describedTerminal("screen-256color"); }},
     {"xterm_without_csr_il_dl", withoutScrolling},
     {"xterm_keeping_lines_beyond", keepingLinesBeyond},
-    // A screen shorter than the terminal, as on one taller than the screen can be.
+    // A screen shorter than the terminal, as on one taller than the screen
+    // can be, and narrower, centred.
     {"xterm_100_x_30",
      [] {
          Controls c = describedTerminal("xterm-256color", 30, 100);
-         c.screenRows = screenRows;
+         c.screenRows = 25;
+         return c;
+     }},
+    {"xterm_200_x_60", [] { return describedTerminal("xterm-256color", 60, 200); }},
+    {"linux_81_x_24", [] { return describedTerminal("linux", 24, 81); }},
+    {"xterm_120_x_30_without_ech",
+     [] {
+         Controls c = describedTerminal("xterm-256color", 30, 120);
+         c.eraseCharacters.format.clear();
          return c;
      }},
 };
+
+// A repaint as plainly as it can be written: clear, then each row from its
+// first cell with every change of colours in full, then the cursor. No
+// frame needs more.
+size_t plainRepaint(const Cells& cells, const Wanted& wanted, const Controls& c) {
+    const int left = leftMargin(c);
+    std::string bytes = c.resetColours + c.clear;
+    for (int row = 1; row <= c.screenRows; ++row) {
+        bytes += formatted(c.moveTo, row, left + 1);
+        int attribute = -1;
+        for (int col = 1; col <= screenColumns; ++col) {
+            const uint8_t* cell =
+                &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+            if (cell[1] != attribute)
+                bytes += colours::select(cell[1], c);
+            attribute = cell[1];
+            bytes += c.glyphs[cell[0]];
+        }
+    }
+    bytes += wanted.cursorVisible
+                 ? c.showCursor + formatted(c.moveTo, wanted.cursorRow, left + wanted.cursorCol)
+                 : c.hideCursor;
+    return bytes.size();
+}
 
 // Whether the frame has the terminal delete, insert or scroll lines.
 bool scrolls(const std::string& bytes, const Controls& c) {
     std::vector<std::string> controls = {c.deleteLine, c.insertLine, c.wholeRegion};
     for (int n = 1; n <= 3; ++n)
-        for (const auto* counted : {&c.deleteLines, &c.insertLines})
-            controls.push_back((*counted)[static_cast<size_t>(n)]);
+        for (const Numbered* counted : {&c.deleteLines, &c.insertLines})
+            controls.push_back(formatted(*counted, n));
     for (const std::string& control : controls)
         if (!control.empty() && bytes.find(control) != std::string::npos)
             return true;
@@ -277,14 +320,14 @@ bool scrolls(const std::string& bytes, const Controls& c) {
 
 class FrameReplay : public testing::TestWithParam<TerminalCase> {};
 
-TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanARepaint) {
+TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanAPlainRepaint) {
     const Controls controls = GetParam().controls();
     size_t scrollingFrames = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        Scenes scenes(seed);
+        Scenes scenes(seed, controls.screenRows);
         Emulator emulator(controls.rows, controls.columns);
-        Cells cells{};
-        for (int row = 1; row <= screenRows; ++row)
+        Cells cells(static_cast<size_t>(2 * screenColumns * controls.screenRows));
+        for (int row = 1; row <= controls.screenRows; ++row)
             scenes.line(cells, row);
         Wanted wanted{cells.data(), 1, 1, false};
         Shown shown;
@@ -292,18 +335,16 @@ TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanARepaint
             if (frameNumber > 0)
                 scenes.change(cells, wanted);
             Frame frame = composeFrame(shown, wanted, controls);
-            Shown forgotten = shown;
-            forgotten.needsClear = true;
-            const size_t repaint = composeFrame(forgotten, wanted, controls).bytes.size();
             emulator.feed(frame.bytes);
             shown = frame.shown;
             const std::string where =
                 "seed " + std::to_string(seed) + ", frame " + std::to_string(frameNumber);
             ASSERT_EQ(firstWrongCell(emulator, cells, controls), "") << where;
-            ASSERT_LE(frame.bytes.size(), repaint) << where;
+            ASSERT_LE(frame.bytes.size(), plainRepaint(cells, wanted, controls)) << where;
             ASSERT_EQ(emulator.cursorVisible, wanted.cursorVisible) << where;
             if (wanted.cursorVisible) {
-                ASSERT_EQ(emulator.cursor().col + 1, wanted.cursorCol) << where;
+                ASSERT_EQ(emulator.cursor().col + 1, leftMargin(controls) + wanted.cursorCol)
+                    << where;
                 ASSERT_EQ(emulator.cursor().row + 1, wanted.cursorRow) << where;
             }
             if (scrolls(frame.bytes, controls))

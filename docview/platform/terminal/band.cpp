@@ -3,7 +3,7 @@
 #include "platform/platform.hpp"
 
 #include <array>
-#include <vector>
+#include <cstring>
 
 namespace terminal {
 
@@ -11,15 +11,54 @@ namespace {
 
 constexpr int columns = platform::screenColumns;
 
-// A row's cells as numbers: glyph and attribute, or one no cell has for a
-// cell not known, so that rows compare in a tight loop.
-using RowCells = std::array<uint32_t, columns>;
-constexpr uint32_t unknownCell = 0x10000;
+// Running sums and facts by row, index 0 before the first row.
+template <typename T> using ByRow = std::array<T, platform::maxScreenRows + 1>;
 
-int rowDifference(const RowCells& from, const RowCells& to) {
+// A row as the cell buffer holds it, glyph then attribute, four cells to a
+// word, so that rows compare four cells at a time.
+using RowWords = std::array<uint64_t, columns / 4>;
+
+RowWords wantedRow(const uint8_t* cells, int row) {
+    RowWords words;
+    std::memcpy(words.data(), cells + 2 * platform::cellIndex(1, row), sizeof words);
+    return words;
+}
+
+// The same of a shown row; false when a cell of it is not known.
+bool shownRow(const Shown& shown, int row, RowWords& words) {
+    std::array<uint8_t, 2 * columns> bytes;
+    for (int col = 1; col <= columns; ++col) {
+        const ShownCell& cell = shownAt(shown, col, row);
+        if (!cell.known)
+            return false;
+        bytes[static_cast<size_t>(2 * col - 2)] = cell.glyph;
+        bytes[static_cast<size_t>(2 * col - 1)] = cell.attribute;
+    }
+    std::memcpy(words.data(), bytes.data(), sizeof words);
+    return true;
+}
+
+// The cells that differ between two rows: the 16-bit lanes of their
+// exclusive or that are not zero, each made a 1 in its lane's low bit and
+// the lanes added by a multiplication.
+int differentCells(const RowWords& from, const RowWords& to) {
+    constexpr uint64_t low = 0x7FFF7FFF7FFF7FFFULL, lanes = 0x0001000100010001ULL;
+    uint64_t count = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const uint64_t different = from[i] ^ to[i];
+        count += (((((different & low) + low) | different) >> 15) & lanes) * lanes >> 48;
+    }
+    return static_cast<int>(count);
+}
+
+// The same where a shown row has cells not known, which always differ.
+int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
     int count = 0;
-    for (int col = 0; col < columns; ++col)
-        count += from[static_cast<size_t>(col)] != to[static_cast<size_t>(col)] ? 1 : 0;
+    const uint8_t* wanted = cells + 2 * platform::cellIndex(1, to);
+    for (int col = 1; col <= columns; ++col, wanted += 2) {
+        const ShownCell& cell = shownAt(shown, col, from);
+        count += cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1] ? 0 : 1;
+    }
     return count;
 }
 
@@ -31,64 +70,101 @@ int nonBlanks(const uint8_t* cells, int row) {
     return count;
 }
 
+struct Candidate {
+    Band band;
+    int saving = 0;
+};
+
+// Of bands of one shift: more saved wins; of bands that save as much, the
+// one that starts higher, then the one that reaches lower (a band reaching
+// the last row can scroll by deleting lines).
+bool better(const Candidate& candidate, const Candidate& best) {
+    if (candidate.saving != best.saving)
+        return candidate.saving > best.saving;
+    if (candidate.band.top != best.band.top)
+        return candidate.band.top < best.band.top;
+    return candidate.band.bottom > best.band.bottom;
+}
+
 } // namespace
 
-std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, int rows,
-                             bool erasesInColour) {
-    const auto size = static_cast<size_t>(rows + 1);
-    // difference[from][to], and running sums over rows (index 0 is 0) of
-    // the cost of each row drawn in place and drawn after being uncovered.
-    std::vector<std::vector<int>> difference(size, std::vector<int>(size));
-    std::vector<int> inPlace(size), uncovered(size);
-    std::vector<RowCells> shownRows(size), wantedRows(size);
-    for (int row = 1; row <= rows; ++row)
-        for (int col = 1; col <= columns; ++col) {
-            const ShownCell& cell = shownAt(shown, col, row);
-            const uint8_t* wanted = cells + 2 * platform::cellIndex(col, row);
-            shownRows[row][static_cast<size_t>(col - 1)] =
-                cell.known ? static_cast<uint32_t>(cell.glyph | cell.attribute << 8) : unknownCell;
-            wantedRows[row][static_cast<size_t>(col - 1)] =
-                static_cast<uint32_t>(wanted[0] | wanted[1] << 8);
-        }
-    for (int from = 1; from <= rows; ++from)
-        for (int to = 1; to <= rows; ++to)
-            difference[from][to] = rowDifference(shownRows[from], wantedRows[to]);
+std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int rows,
+                                  bool erasesInColour) {
+    // Each row's cost, in cells drawn: in place, and drawn whole (after being
+    // uncovered).
+    ByRow<int> inPlace{}, whole{};
+    ByRow<RowWords> shownWords{}, wantedWords{};
+    ByRow<bool> shownKnown{};
     for (int row = 1; row <= rows; ++row) {
-        inPlace[row] = inPlace[row - 1] + difference[row][row];
-        uncovered[row] = uncovered[row - 1] + (erasesInColour ? nonBlanks(cells, row) : columns);
+        wantedWords[row] = wantedRow(cells, row);
+        shownKnown[row] = shownRow(shown, row, shownWords[row]);
     }
-    std::optional<Band> best;
-    int bestSaving = 0;
-    std::vector<int> moved(size);
+    // A moved row costs the cells that differ from the row wanted where it
+    // lands.
+    auto movedCost = [&](int from, int to) {
+        return shownKnown[from] ? differentCells(shownWords[from], wantedWords[to])
+                                : differentCells(shown, from, cells, to);
+    };
+    for (int row = 1; row <= rows; ++row) {
+        inPlace[row] = movedCost(row, row);
+        whole[row] = erasesInColour ? nonBlanks(cells, row) : columns;
+    }
+    // For a band of rows top..bottom scrolled by shift, the cells saved are
+    // those of its moved rows (in place less moved) and of its uncovered
+    // rows (in place less whole). As running sums: moved[k] of the first k
+    // rows moved by this shift, uncovered[k] of the first k rows uncovered.
+    Candidate best;
+    ByRow<int> moved{}, uncovered{};
+    for (int row = 1; row <= rows; ++row)
+        uncovered[row] = uncovered[row - 1] + inPlace[row] - whole[row];
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
         if (shift == 0)
             continue;
         const int distance = shift > 0 ? shift : -shift;
-        // moved[row]: running sum of the cost of new row `row` drawn over
-        // the shown row that the scroll brings there.
+        Candidate forShift;
         for (int row = 1; row <= rows; ++row) {
             const int from = row + shift;
-            moved[row] =
-                moved[row - 1] + (from >= 1 && from <= rows ? difference[from][row] : columns);
+            moved[row] = moved[row - 1] +
+                         (from >= 1 && from <= rows ? inPlace[row] - movedCost(from, row) : 0);
         }
-        for (int top = 1; top <= rows; ++top)
-            // From the bottom up, so that of bands that save as much the one
-            // reaching the last row wins: it can scroll by deleting lines.
-            for (int bottom = rows; bottom > top + distance - 1; --bottom) {
-                const int firstMoved = shift > 0 ? top : top + distance;
-                const int lastMoved = shift > 0 ? bottom - distance : bottom;
-                const int firstNew = shift > 0 ? bottom - distance + 1 : top;
-                const int lastNew = firstNew + distance - 1;
-                const int cost = moved[lastMoved] - moved[firstMoved - 1] + uncovered[lastNew] -
-                                 uncovered[firstNew - 1];
-                const int saving = inPlace[bottom] - inPlace[top - 1] - cost;
-                if (saving > bestSaving) {
-                    bestSaving = saving;
-                    best = Band{top, bottom, shift};
-                }
+        if (shift > 0) {
+            // Up: rows top..bottom-distance moved, then the uncovered ones.
+            // For each bottom the best top is where moved[top - 1] is least.
+            int least = 0; // the k of the least moved[k] so far, k <= bottom - distance - 1
+            for (int bottom = distance + 1; bottom <= rows; ++bottom) {
+                const int k = bottom - distance - 1;
+                if (moved[k] < moved[least])
+                    least = k;
+                const Candidate candidate{{least + 1, bottom, shift},
+                                          moved[bottom - distance] - moved[least] +
+                                              uncovered[bottom] - uncovered[bottom - distance]};
+                if (better(candidate, forShift))
+                    forShift = candidate;
             }
+        } else {
+            // Down: the uncovered rows top..top+distance-1, then the moved
+            // ones. For each top the best bottom is where moved[bottom] is
+            // most, the lowest of equals.
+            ByRow<int> most{}; // most[k]: the bottom >= k of the most moved[bottom]
+            most[rows] = rows;
+            for (int k = rows - 1; k >= 1; --k)
+                most[k] = moved[k] > moved[most[k + 1]] ? k : most[k + 1];
+            for (int top = 1; top + distance <= rows; ++top) {
+                const int bottom = most[top + distance];
+                const Candidate candidate{{top, bottom, shift},
+                                          uncovered[top + distance - 1] - uncovered[top - 1] +
+                                              moved[bottom] - moved[top + distance - 1]};
+                if (better(candidate, forShift))
+                    forShift = candidate;
+            }
+        }
+        // Of shifts that save as much, the first.
+        if (forShift.saving > best.saving)
+            best = forShift;
     }
-    return best;
+    if (best.saving <= 0)
+        return std::nullopt;
+    return FoundBand{best.band, best.saving};
 }
 
 } // namespace terminal

@@ -17,11 +17,16 @@ struct Band {
     bool operator==(const Band&) const = default;
 };
 
+struct FoundBand {
+    Band band;
+    int cellsSaved = 0; // of those drawing in place would draw
+};
+
 // The band whose scroll leaves the fewest cells to draw, if one leaves
-// fewer than drawing in place. erasesInColour: uncovered rows come in blank
-// in the current colours, so their blanks need no drawing.
-// Both hold a screen of this many rows.
-std::optional<Band> findBand(const Shown& shown, const uint8_t* cells, int rows,
-                             bool erasesInColour);
+// fewer than drawing in place. erasesInColour: uncovered rows come in blank in the current
+// colours, so their blanks need no drawing. Both hold a screen of this many
+// rows.
+std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int rows,
+                                  bool erasesInColour);
 
 } // namespace terminal

@@ -1,5 +1,7 @@
 #include "colours.hpp"
 
+#include <string_view>
+
 namespace terminal::colours {
 
 namespace {
@@ -11,7 +13,7 @@ struct Look {
     bool blink = false, bold = false;
 };
 
-Look lookOf(uint8_t attribute, const Controls& controls) {
+Look lookOf(int attribute, const Controls& controls) {
     Look look;
     look.blink = (attribute & 0x80) != 0;
     if (controls.colours < 8) {
@@ -19,7 +21,7 @@ Look lookOf(uint8_t attribute, const Controls& controls) {
         return look;
     }
     look.fg = ansiOfPc(attribute & 0x0F);
-    look.bg = ansiOfPc((attribute >> 4) & 0x07);
+    look.bg = ansiOfPc((attribute >> 4) & 0x07) | ((attribute & brightBackground) ? 8 : 0);
     if (controls.colours < 16 && (look.fg & 8)) {
         look.bold = true;
         look.fg &= 7;
@@ -27,20 +29,47 @@ Look lookOf(uint8_t attribute, const Controls& controls) {
     return look;
 }
 
-std::string colourStrings(const Look& look, const Controls& controls) {
-    if (look.fg < 0)
-        return {};
-    return controls.foreground[static_cast<size_t>(look.fg)] +
-           controls.background[static_cast<size_t>(look.bg)];
+// The parameters of a whole select graphic rendition control (ESC [ 1 ; 33
+// m gives "1;33"), or false when the control is not one.
+bool sgrParameters(std::string_view control, std::string_view& parameters) {
+    if (control.size() < 3 || control.substr(0, 2) != "\x1b[" || control.back() != 'm')
+        return false;
+    parameters = control.substr(2, control.size() - 3);
+    return parameters.find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
+// Appends a control; one that sets colours or attributes right after
+// another joins it (ESC [ 30 m ESC [ 47 m becomes ESC [ 30 ; 47 m).
+void appendJoined(std::string& to, const std::string& control) {
+    std::string_view added, before;
+    const size_t last = to.rfind('\x1b');
+    if (last != std::string::npos && sgrParameters(control, added) &&
+        sgrParameters(std::string_view(to).substr(last), before)) {
+        to.pop_back();
+        // An empty parameter is 0, the reset, which is then written out.
+        to += before.empty() ? "0;" : ";";
+        to += added;
+        to += 'm';
+        return;
+    }
+    to += control;
+}
+
+// What turns the look on where nothing is (after a reset), after `control`.
+std::string onTop(std::string control, const Look& look, const Controls& controls) {
+    if (look.blink)
+        appendJoined(control, controls.blink);
+    if (look.bold)
+        appendJoined(control, controls.bold);
+    if (look.fg >= 0) {
+        appendJoined(control, controls.foreground[static_cast<size_t>(look.fg)]);
+        appendJoined(control, controls.background[static_cast<size_t>(look.bg)]);
+    }
+    return control;
 }
 
 std::string fromReset(const Look& look, const Controls& controls) {
-    std::string control = controls.resetColours;
-    if (look.blink)
-        control += controls.blink;
-    if (look.bold)
-        control += controls.bold;
-    return control + colourStrings(look, controls);
+    return onTop(controls.resetColours, look, controls);
 }
 
 } // namespace
@@ -49,29 +78,31 @@ int ansiOfPc(int pcColour) {
     return (pcColour & 8) | ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
 }
 
-std::string select(uint8_t attribute, const Controls& controls) {
+std::string select(int attribute, const Controls& controls) {
     return fromReset(lookOf(attribute, controls), controls);
 }
 
-std::string change(int from, uint8_t to, const Controls& controls) {
+std::string change(int from, int to, const Controls& controls) {
     if (from == to)
         return {};
     const Look now = lookOf(to, controls);
+    if (from == terminalColours)
+        return onTop({}, now, controls);
     if (from < 0)
         return fromReset(now, controls);
-    const Look was = lookOf(static_cast<uint8_t>(from), controls);
+    const Look was = lookOf(from, controls);
     // Blink and bold go off only with everything else.
     if ((was.blink && !now.blink) || (was.bold && !now.bold))
         return fromReset(now, controls);
     std::string part;
     if (now.blink && !was.blink)
-        part += controls.blink;
+        appendJoined(part, controls.blink);
     if (now.bold && !was.bold)
-        part += controls.bold;
+        appendJoined(part, controls.bold);
     if (now.fg != was.fg)
-        part += controls.foreground[static_cast<size_t>(now.fg)];
+        appendJoined(part, controls.foreground[static_cast<size_t>(now.fg)]);
     if (now.bg != was.bg)
-        part += controls.background[static_cast<size_t>(now.bg)];
+        appendJoined(part, controls.background[static_cast<size_t>(now.bg)]);
     std::string full = fromReset(now, controls);
     return part.size() < full.size() ? part : full;
 }

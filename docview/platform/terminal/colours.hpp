@@ -14,12 +14,20 @@ namespace terminal::colours {
 
 int ansiOfPc(int pcColour);
 
+// Attributes as drawn are PC attributes, and may also have this bit: the
+// background is the bright form of its colour, as a full block drawn as a
+// blank is (on a terminal of 16 colours or more).
+constexpr int brightBackground = 0x100;
+
+// A pen attribute no drawn attribute is: the terminal's own colours.
+constexpr int terminalColours = 0x200;
+
 // The control string that draws what follows in this attribute, from the
 // terminal's own colours on: nothing else is left on.
-std::string select(uint8_t attribute, const Controls& controls);
+std::string select(int attribute, const Controls& controls);
 
 // The shorter of select and the change of only what differs from the
 // current attribute (-1: not known).
-std::string change(int from, uint8_t to, const Controls& controls);
+std::string change(int from, int to, const Controls& controls);
 
 } // namespace terminal::colours

@@ -1,16 +1,28 @@
 // What one terminal can do, as plain strings: its control strings from the
-// terminal description, those with numbers already worked out for every
-// place and count an 80 x 25 screen needs, its size and its glyphs. An
-// empty string means the terminal has no such control. Frames are composed
-// from this record alone, so a test can build one for any terminal and
-// leave out what it likes.
+// terminal description, its size and its glyphs. Controls that take numbers
+// (a place, a count) are kept as the description has them and formatted
+// when a frame first needs them. An empty string means the terminal has no
+// such control. Frames are composed from this record alone, so a test can
+// build one for any terminal and leave out what it likes.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 namespace terminal {
+
+// A control that takes one or two numbers. The formatted strings are kept,
+// so that each is formatted once however many frames send it.
+struct Numbered {
+    std::string format;  // padding already done (see padding.hpp); empty: none
+    bool places = false; // the numbers are places, which the description counts from 0
+    mutable std::unordered_map<uint32_t, std::string> formatted{};
+};
+
+// The control with these numbers put in; empty when the terminal has none.
+const std::string& formatted(const Numbered& control, int first, int second = 0);
 
 struct Controls {
     int rows = 25, columns = 80; // the terminal's size
@@ -25,22 +37,21 @@ struct Controls {
     std::string deleteLine, insertLine;       // dl1 il1
     std::string scrollForward, scrollReverse; // ind ri, at the region's bottom or top
 
-    // [row][col], both 1-based: cup. [col]: hpa; [row]: vpa. [n]: the
-    // moves and line operations by n (cuf cub cud cuu dl il indn rin).
-    std::vector<std::vector<std::string>> moveTo;
-    std::vector<std::string> toColumn, toRow;
-    std::vector<std::string> rightBy, leftBy, downBy, upBy;
-    std::vector<std::string> deleteLines, insertLines, scrollForwardBy, scrollReverseBy;
-    // [top][bottom], 1-based: csr over rows of the screen; and csr over the
-    // whole terminal, to end with.
-    std::vector<std::vector<std::string>> scrollRegion;
-    std::string wholeRegion;
+    // Formatted with 1-based places and counts (the description's own
+    // places count from 0): cup takes a row and a column, hpa a column, vpa
+    // a row, csr a top and a bottom row; the moves and line operations by n
+    // (cuf cub cud cuu dl il indn rin) take n.
+    Numbered moveTo, toColumn, toRow, scrollRegion;
+    Numbered rightBy, leftBy, downBy, upBy;
+    Numbered deleteLines, insertLines, scrollForwardBy, scrollReverseBy;
+    Numbered eraseCharacters; // ech: n cells from the cursor, which stays
+    std::string wholeRegion;  // csr over the whole terminal, to end with
 
     // Colours: sgr0, blink, bold, and setaf and setab by ANSI colour number.
     int colours = 0; // 16 or more, 8 (bright foregrounds drawn bold), or none
     std::string resetColours, blink, bold;
     std::array<std::string, 16> foreground;
-    std::array<std::string, 8> background;
+    std::array<std::string, 16> background; // the bright ones on 16 colours or more
 
     bool autoMargin = false;     // am: writing the last column wraps
     bool lateWrap = false;       // xenl: ... only when the next character comes

@@ -1,41 +1,52 @@
 #include "cursor_moves.hpp"
 
-#include <optional>
-
 namespace terminal {
 
 namespace {
 
-// A way to move, or none when the terminal has no control for it.
-using Way = std::optional<std::string>;
+constexpr Steps impossible() {
+    Steps none;
+    none.possible = false;
+    return none;
+}
 
-void keepShorter(Way& best, const std::string& candidate) {
-    if (!candidate.empty() && (!best || candidate.size() < best->size()))
+// Both in turn; not possible when either is not.
+Steps then(Steps first, const Steps& second) {
+    if (!first.possible || !second.possible)
+        return impossible();
+    size_t used = 0;
+    while (used < first.steps.size() && first.steps[used].control != nullptr)
+        ++used;
+    for (const Steps::Step& step : second.steps)
+        if (step.control != nullptr)
+            first.steps[used++] = step;
+    first.size += second.size;
+    return first;
+}
+
+void keepShorter(Steps& best, const Steps& candidate) {
+    if (candidate.possible && (!best.possible || candidate.size < best.size))
         best = candidate;
 }
 
-Way horizontal(const Pen& pen, int col, const Controls& c) {
+Steps horizontal(const Pen& pen, int col, const Controls& c) {
     if (pen.col == col)
-        return std::string();
-    Way best;
-    keepShorter(best, c.toColumn[static_cast<size_t>(col)]);
-    if (!c.carriageReturn.empty()) {
-        if (col == 1)
-            keepShorter(best, c.carriageReturn);
-        else if (const std::string right = timesN(c.right, c.rightBy, col - 1); !right.empty())
-            keepShorter(best, c.carriageReturn + right);
-    }
+        return {};
+    Steps best = sent(formatted(c.toColumn, col));
+    if (col == 1)
+        keepShorter(best, sent(c.carriageReturn));
+    else
+        keepShorter(best, then(sent(c.carriageReturn), timesN(c.right, c.rightBy, col - 1)));
     if (pen.col > 0)
         keepShorter(best, pen.col < col ? timesN(c.right, c.rightBy, col - pen.col)
                                         : timesN(c.left, c.leftBy, pen.col - col));
     return best;
 }
 
-Way vertical(const Pen& pen, int row, const Controls& c) {
+Steps vertical(const Pen& pen, int row, const Controls& c) {
     if (pen.row == row)
-        return std::string();
-    Way best;
-    keepShorter(best, c.toRow[static_cast<size_t>(row)]);
+        return {};
+    Steps best = sent(formatted(c.toRow, row));
     if (pen.row > 0)
         keepShorter(best, pen.row < row ? timesN(c.down, c.downBy, row - pen.row)
                                         : timesN(c.up, c.upBy, pen.row - row));
@@ -44,32 +55,41 @@ Way vertical(const Pen& pen, int row, const Controls& c) {
 
 } // namespace
 
-std::string timesN(const std::string& single, const std::vector<std::string>& counted, int n) {
-    const std::string* once =
-        static_cast<size_t>(n) < counted.size() && !counted[static_cast<size_t>(n)].empty()
-            ? &counted[static_cast<size_t>(n)]
-            : nullptr;
-    if (single.empty() ||
-        (once != nullptr && once->size() <= single.size() * static_cast<size_t>(n)))
-        return once != nullptr ? *once : std::string();
-    std::string repeated;
-    for (int i = 0; i < n; ++i)
-        repeated += single;
-    return repeated;
+Steps sent(const std::string& control) {
+    if (control.empty())
+        return impossible();
+    Steps steps;
+    steps.steps[0] = {&control, 1};
+    steps.size = control.size();
+    return steps;
 }
 
-std::string cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
+Steps timesN(const std::string& single, const Numbered& counted, int n) {
+    Steps best = sent(formatted(counted, n));
+    if (!single.empty() && (!best.possible || single.size() * static_cast<size_t>(n) < best.size)) {
+        best = {};
+        best.steps[0] = {&single, n};
+        best.size = single.size() * static_cast<size_t>(n);
+    }
+    return best;
+}
+
+Steps cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
     if (pen.col == col && pen.row == row)
         return {};
-    Way best = c.moveTo[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    Steps best = sent(formatted(c.moveTo, row, col));
     if (col == 1 && row == 1)
-        keepShorter(best, c.home);
+        keepShorter(best, sent(c.home));
     // Across first: a carriage return or a column move also ends a wrap
     // still pending after the last column.
-    const Way across = horizontal(pen, col, c), upOrDown = vertical(pen, row, c);
-    if (across && upOrDown)
-        keepShorter(best, *across + *upOrDown);
-    return *best;
+    keepShorter(best, then(horizontal(pen, col, c), vertical(pen, row, c)));
+    return best;
+}
+
+void append(std::string& bytes, const Steps& steps) {
+    for (const Steps::Step& step : steps.steps)
+        for (int i = 0; i < step.times; ++i)
+            bytes += *step.control;
 }
 
 } // namespace terminal

@@ -1,12 +1,14 @@
 // The shortest way to take the terminal's cursor to a cell, from where it
 // is: an absolute move (cup), or moves along each axis (cr, hpa, vpa, and
-// cud1, cuu1, cuf1, cub1 or their counted forms).
+// cud1, cuu1, cuf1, cub1 or their counted forms). Ways are weighed by their
+// length before any of them is written out.
 #pragma once
 
 #include "controls.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace terminal {
 
@@ -17,11 +19,28 @@ struct Pen {
     int attribute = -1;
 };
 
-// Both 1-based, on the screen.
-std::string cheapestMove(const Pen& pen, int col, int row, const Controls& controls);
+// Controls sent one after the other, each some number of times; size is
+// their length in bytes.
+struct Steps {
+    struct Step {
+        const std::string* control = nullptr;
+        int times = 0;
+    };
+    std::array<Step, 3> steps{};
+    size_t size = 0;
+    bool possible = true; // false: the terminal has no way to do it
+};
 
-// A control done n times: the single one repeated or its counted form
-// ([n]), whichever is shorter; empty when the terminal has neither.
-std::string timesN(const std::string& single, const std::vector<std::string>& counted, int n);
+// Both 1-based, on the terminal. Always possible: every terminal used has cup.
+Steps cheapestMove(const Pen& pen, int col, int row, const Controls& controls);
+
+// The control sent once; not possible when it is empty.
+Steps sent(const std::string& control);
+
+// A control done n times: the single one repeated or its counted form,
+// whichever is shorter; not possible when the terminal has neither.
+Steps timesN(const std::string& single, const Numbered& counted, int n);
+
+void append(std::string& bytes, const Steps& steps);
 
 } // namespace terminal

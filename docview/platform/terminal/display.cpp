@@ -108,7 +108,7 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
         return;
     Frame frame = composeFrame(shown, {cells, cursorCol, cursorRow, cursorVisible}, controls);
     writeTerminal(frame.bytes);
-    shown = frame.shown;
+    shown = std::move(frame.shown);
     noticeShown = false;
     std::memcpy(composed.cells.data(), cells, screenBytes());
     composed.cursorCol = cursorVisible ? cursorCol : 0;

@@ -12,10 +12,6 @@ namespace {
 
 constexpr int columns = platform::screenColumns;
 
-// What a clear leaves outside the screen on a bigger terminal; erasing
-// anything that reaches there is done in it, so that the margin stays even.
-constexpr uint8_t marginAttribute = 0x07;
-
 const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
     return wanted.cells + 2 * platform::cellIndex(col, row);
 }
@@ -24,10 +20,27 @@ bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
     return cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1];
 }
 
+// ---- The screen on the terminal ----------------------------------------------
+
+// The screen stands centred in a wider terminal; rows below a screen of the
+// most rows there can be stay empty. What is outside it is the margin, in
+// the terminal's own colours.
+int leftMargin(const Controls& c) {
+    return (c.columns - columns) / 2;
+}
+
+bool fillsTerminal(const Controls& c) {
+    return c.columns == columns && c.rows == c.screenRows;
+}
+
+// The terminal's column of a column of the screen.
+int onTerminal(int col, const Controls& c) {
+    return col + leftMargin(c);
+}
+
 // Writing the last cell of a terminal that wraps at once would scroll it.
 bool unwritable(int col, int row, const Controls& c) {
-    return col == columns && row == c.screenRows && c.columns == columns &&
-           c.rows == c.screenRows && c.autoMargin && !c.lateWrap;
+    return col == columns && row == c.screenRows && fillsTerminal(c) && c.autoMargin && !c.lateWrap;
 }
 
 // The attribute most of the blanks of these rows have, or -1 without blanks.
@@ -48,12 +61,37 @@ int commonestBlank(const Wanted& wanted, int firstRow, int lastRow) {
 
 // ---- Drawing cells -----------------------------------------------------------
 
-void setColour(Frame& frame, uint8_t attribute, const Controls& c) {
+// How a cell goes to the terminal. A full block that does not blink is a
+// blank in its colour where the terminal has that colour as a background:
+// a font's block glyph may leave a line of the cell uncovered.
+struct Drawn {
+    uint8_t glyph;
+    int attribute; // as colours:: takes it
+};
+
+Drawn drawnAs(uint8_t glyph, uint8_t attribute, const Controls& c) {
+    constexpr uint8_t fullBlock = 0xDB;
+    const int fg = attribute & 0x0F;
+    if (glyph != fullBlock || (attribute & 0x80) != 0 || c.colours < 8 ||
+        (fg >= 8 && c.colours < 16))
+        return {glyph, attribute};
+    return {' ', (fg & 7) << 4 | fg | (fg >= 8 ? colours::brightBackground : 0)};
+}
+
+void setColour(Frame& frame, int attribute, const Controls& c) {
     frame.bytes += colours::change(frame.shown.pen.attribute, attribute, c);
     frame.shown.pen.attribute = attribute;
 }
 
-// The pen after a glyph in this column.
+// Erases to come in the terminal's own colours, as the margin is.
+void setTerminalColours(Frame& frame, const Controls& c) {
+    if (frame.shown.pen.attribute == colours::terminalColours || c.resetColours.empty())
+        return;
+    frame.bytes += c.resetColours;
+    frame.shown.pen.attribute = colours::terminalColours;
+}
+
+// The pen after a glyph in this column of the terminal.
 void advance(Pen& pen, int col, const Controls& c) {
     if (col < c.columns)
         pen.col = col + 1;
@@ -68,52 +106,62 @@ void advance(Pen& pen, int col, const Controls& c) {
 }
 
 void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Controls& c) {
-    setColour(frame, wanted[1], c);
-    frame.bytes += c.glyphs[wanted[0]];
+    const Drawn drawn = drawnAs(wanted[0], wanted[1], c);
+    setColour(frame, drawn.attribute, c);
+    frame.bytes += c.glyphs[drawn.glyph];
     shownAt(frame.shown, col, row) = {wanted[0], wanted[1], true};
-    advance(frame.shown.pen, col, c);
+    advance(frame.shown.pen, onTerminal(col, c), c);
 }
 
-// Writing again the cells from `first` to before `end`, which show what
-// they should, from a pen in this attribute (which it then leaves in).
-std::string writtenAgain(const Shown& shown, int first, int end, int row, int& attribute,
-                         const Controls& c) {
-    std::string bytes;
+// The bytes of writing again the cells from `first` to before `end`, which
+// show what they should, from a pen in this attribute (which it then
+// leaves in); the bytes themselves only when `bytes` is given.
+size_t writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
+                  const Controls& c, std::string* bytes) {
+    size_t size = 0;
     for (int col = first; col < end; ++col) {
         const ShownCell& cell = shownAt(shown, col, row);
-        bytes += colours::change(attribute, cell.attribute, c) + c.glyphs[cell.glyph];
-        attribute = cell.attribute;
+        const Drawn drawn = drawnAs(cell.glyph, cell.attribute, c);
+        const std::string change = colours::change(attribute, drawn.attribute, c);
+        size += change.size() + c.glyphs[drawn.glyph].size();
+        if (bytes != nullptr)
+            *bytes += change + c.glyphs[drawn.glyph];
+        attribute = drawn.attribute;
     }
-    return bytes;
+    return size;
 }
 
 // Takes the pen to the cell, ready to draw in this attribute: by a move,
 // or by a move to a cell a little before it and writing again the cells
-// between, whichever is shortest.
-void reach(Frame& frame, int col, int row, uint8_t attribute, const Controls& c) {
+// between, whichever is shortest. Only the shortest is written out.
+void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     Pen& pen = frame.shown.pen;
-    if (pen.col == col && pen.row == row)
+    const int target = onTerminal(col, c);
+    if (pen.col == target && pen.row == row)
         return;
-    std::string best = cheapestMove(pen, col, row, c);
-    int bestAttribute = pen.attribute;
-    size_t bestCost = best.size() + colours::change(pen.attribute, attribute, c).size();
+    Steps bestMove = cheapestMove(pen, target, row, c);
+    int bestFirst = col; // the first cell written again; col for none
+    size_t bestCost = bestMove.size + colours::change(pen.attribute, attribute, c).size();
     // Every cell written again costs a byte at least.
     for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) < bestCost; --first) {
         const ShownCell& cell = shownAt(frame.shown, first, row);
         if (!cell.known || unwritable(first, row, c))
             break;
+        const Steps move = cheapestMove(pen, onTerminal(first, c), row, c);
         int throughAttribute = pen.attribute;
-        const std::string through = cheapestMove(pen, first, row, c) +
-                                    writtenAgain(frame.shown, first, col, row, throughAttribute, c);
-        const size_t cost = through.size() + colours::change(throughAttribute, attribute, c).size();
+        const size_t again = writeAgain(frame.shown, first, col, row, throughAttribute, c, nullptr);
+        const size_t cost =
+            move.size + again + colours::change(throughAttribute, attribute, c).size();
         if (cost < bestCost) {
-            best = through;
-            bestAttribute = throughAttribute;
+            bestMove = move;
+            bestFirst = first;
             bestCost = cost;
         }
     }
-    frame.bytes += best;
-    pen = {col, row, bestAttribute};
+    append(frame.bytes, bestMove);
+    writeAgain(frame.shown, bestFirst, col, row, pen.attribute, c, &frame.bytes);
+    pen.col = target;
+    pen.row = row;
 }
 
 int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
@@ -131,7 +179,7 @@ void writeChanges(Frame& frame, const Wanted& wanted, int row, int first, int la
         if (unwritable(col, row, c))
             continue;
         const uint8_t* cell = wantedAt(wanted, col, row);
-        reach(frame, col, row, cell[1], c);
+        reach(frame, col, row, drawnAs(cell[0], cell[1], c).attribute, c);
         writeCell(frame, col, row, cell, c);
     }
 }
@@ -149,14 +197,25 @@ int trailingBlanks(const Wanted& wanted, int row) {
     return col;
 }
 
+// Erasing the row's cells from this column to the screen's right edge, in
+// the current background: to the end of the line where the screen ends
+// there, else that many cells.
+Steps eraseFrom(int first, const Controls& c) {
+    if (!c.erasesInColour)
+        return sent({});
+    if (c.columns == onTerminal(columns, c))
+        return sent(c.eraseToEnd);
+    return sent(formatted(c.eraseCharacters, columns - first + 1));
+}
+
 void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
     const int blanks = trailingBlanks(wanted, row);
     writeChanges(frame, wanted, row, 1, blanks - 1, c);
     const int first = nextChange(frame, wanted, row, blanks);
     if (first > columns)
         return;
-    // An erase reaching past the screen would colour the margin.
-    if (!c.erasesInColour || c.eraseToEnd.empty() || c.columns != columns) {
+    const Steps erase = eraseFrom(first, c);
+    if (!erase.possible) {
         writeChanges(frame, wanted, row, first, columns, c);
         return;
     }
@@ -176,7 +235,7 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
     frame.shown.pen = before;
     reach(frame, first, row, blank, c);
     setColour(frame, blank, c);
-    frame.bytes += c.eraseToEnd;
+    append(frame.bytes, erase);
     if (!cornerLeft && written.size() <= frame.bytes.size() - mark) {
         frame.bytes.resize(mark);
         frame.bytes += written;
@@ -194,10 +253,37 @@ void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
 
 // ---- Scrolling ---------------------------------------------------------------
 
-enum class ScrollWay {
-    lines,  // delete or insert lines: for a band that reaches the last row
-    region, // a scroll region and index or reverse index, set back after
+// How the terminal moves a band: by deleting or inserting lines (for a band
+// that reaches the terminal's last row), or in a scroll region by index or
+// reverse index, setting the region back after.
+struct Scrolling {
+    bool byLines = false;
+    Steps steps;                         // the deletes, inserts or indexes
+    const std::string* region = nullptr; // the scroll region to set first
 };
+
+Scrolling scrollingFor(const Band& band, const Controls& c) {
+    const bool up = band.shift > 0;
+    const int distance = up ? band.shift : -band.shift;
+    if (band.bottom == c.screenRows && c.rows == c.screenRows) {
+        const Steps lines = up ? timesN(c.deleteLine, c.deleteLines, distance)
+                               : timesN(c.insertLine, c.insertLines, distance);
+        if (lines.possible)
+            return {true, lines, nullptr};
+    }
+    const std::string& region = formatted(c.scrollRegion, band.top, band.bottom);
+    Steps indexes = up ? timesN(c.scrollForward, c.scrollForwardBy, distance)
+                       : timesN(c.scrollReverse, c.scrollReverseBy, distance);
+    if (region.empty() || c.wholeRegion.empty())
+        indexes.possible = false;
+    return {false, indexes, &region};
+}
+
+// The bytes the scroll's own controls take, moves aside.
+size_t controlBytes(const Scrolling& scrolling, const Controls& c) {
+    return scrolling.steps.size +
+           (scrolling.byLines ? 0 : scrolling.region->size() + c.wholeRegion.size());
+}
 
 // The shown rows after the band scrolled: the uncovered rows blank in the
 // pen's colours where the terminal erases in colour and keeps no lines
@@ -206,8 +292,9 @@ void scrollShown(Shown& shown, const Band& band, const Controls& c) {
     const int distance = band.shift > 0 ? band.shift : -band.shift;
     const bool linesReturn =
         band.shift > 0 ? c.keepsBelow && band.bottom == c.rows : c.keepsAbove && band.top == 1;
-    const ShownCell blank = c.erasesInColour && shown.pen.attribute >= 0 && !linesReturn
-                                ? ShownCell{' ', static_cast<uint8_t>(shown.pen.attribute), true}
+    const int pen = shown.pen.attribute;
+    const ShownCell blank = c.erasesInColour && pen >= 0 && pen <= 0xFF && !linesReturn
+                                ? ShownCell{' ', static_cast<uint8_t>(pen), true}
                                 : ShownCell{};
     auto copyRow = [&shown](int to, int from) {
         for (int col = 1; col <= columns; ++col)
@@ -230,81 +317,67 @@ void scrollShown(Shown& shown, const Band& band, const Controls& c) {
     }
 }
 
-// Scrolls the band by the terminal; false when it has no controls for this way.
-bool scroll(Frame& frame, const Band& band, ScrollWay way, const Wanted& wanted,
+void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wanted& wanted,
             const Controls& c) {
     const bool up = band.shift > 0;
     const int distance = up ? band.shift : -band.shift;
-    std::string scrolling;
-    int row = band.top; // where the cursor has to be for it
-    if (way == ScrollWay::lines) {
-        if (band.bottom != c.screenRows || c.rows != c.screenRows)
-            return false;
-        scrolling = up ? timesN(c.deleteLine, c.deleteLines, distance)
-                       : timesN(c.insertLine, c.insertLines, distance);
-    } else {
-        scrolling = up ? timesN(c.scrollForward, c.scrollForwardBy, distance)
-                       : timesN(c.scrollReverse, c.scrollReverseBy, distance);
-        if (c.scrollRegion[static_cast<size_t>(band.top)][static_cast<size_t>(band.bottom)]
-                .empty() ||
-            c.wholeRegion.empty())
-            scrolling.clear();
-        if (up)
-            row = band.bottom;
-    }
-    if (scrolling.empty())
-        return false;
-    // The uncovered rows come in in the colours most of their blanks want.
+    // Where the cursor has to be: a line operation works on the cursor's
+    // row, an index at the region's bottom, a reverse index at its top.
+    const int row = up && !scrolling.byLines ? band.bottom : band.top;
+    // The uncovered rows come in in the colours most of their blanks want;
+    // where the rows reach into the margin, in the margin's.
     if (c.erasesInColour) {
         const int firstNew = up ? band.bottom - distance + 1 : band.top;
-        const int blankAttribute = c.columns == columns
-                                       ? commonestBlank(wanted, firstNew, firstNew + distance - 1)
-                                       : marginAttribute;
-        if (blankAttribute >= 0)
-            setColour(frame, static_cast<uint8_t>(blankAttribute), c);
+        const int blankAttribute = commonestBlank(wanted, firstNew, firstNew + distance - 1);
+        if (c.columns != columns)
+            setTerminalColours(frame, c);
+        else if (blankAttribute >= 0)
+            setColour(frame, blankAttribute, c);
     }
     Pen& pen = frame.shown.pen;
-    if (way == ScrollWay::region) {
-        frame.bytes +=
-            c.scrollRegion[static_cast<size_t>(band.top)][static_cast<size_t>(band.bottom)];
+    if (!scrolling.byLines) {
+        frame.bytes += *scrolling.region;
         pen.col = pen.row = 0; // setting a region moves the cursor
     }
     // Lines are deleted, inserted and scrolled from any column of the row.
-    std::string toRow = cheapestMove(pen, 1, row, c);
-    if (pen.col > 0 && pen.col <= columns) {
-        const std::string down = cheapestMove(pen, pen.col, row, c);
-        if (down.size() < toRow.size())
+    Steps toRow = cheapestMove(pen, 1, row, c);
+    if (pen.col > 0 && pen.col <= c.columns) {
+        const Steps down = cheapestMove(pen, pen.col, row, c);
+        if (down.size < toRow.size)
             toRow = down;
     }
-    frame.bytes += toRow + scrolling;
+    append(frame.bytes, toRow);
+    append(frame.bytes, scrolling.steps);
     pen.row = row;
     pen.col = 0; // a line operation may leave the cursor at the margin
-    if (way == ScrollWay::region) {
+    if (!scrolling.byLines) {
         frame.bytes += c.wholeRegion;
         pen.row = 0;
     }
     scrollShown(frame.shown, band, c);
-    return true;
 }
 
 // ---- The whole frame -----------------------------------------------------------
 
 // Clears the screen: blank in the colour most cells want where the terminal
-// erases in colour, else not known.
+// erases in colour and the screen fills it, else not known.
 Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     Frame frame{{}, shown};
     frame.shown.cells.assign(static_cast<size_t>(c.screenRows * columns), ShownCell{});
     frame.shown.needsClear = false;
-    const int blankAttribute = c.columns == columns && c.rows == c.screenRows
-                                   ? commonestBlank(wanted, 1, c.screenRows)
-                                   : marginAttribute;
-    if (c.erasesInColour && blankAttribute >= 0)
-        setColour(frame, static_cast<uint8_t>(blankAttribute), c);
+    if (c.erasesInColour) {
+        const int blankAttribute = commonestBlank(wanted, 1, c.screenRows);
+        if (!fillsTerminal(c))
+            setTerminalColours(frame, c);
+        else if (blankAttribute >= 0)
+            setColour(frame, blankAttribute, c);
+    }
     frame.bytes += c.clear;
     frame.shown.pen.col = frame.shown.pen.row = 1;
-    if (c.erasesInColour && frame.shown.pen.attribute >= 0)
+    const int pen = frame.shown.pen.attribute;
+    if (c.erasesInColour && pen >= 0 && pen <= 0xFF)
         for (ShownCell& cell : frame.shown.cells)
-            cell = {' ', static_cast<uint8_t>(frame.shown.pen.attribute), true};
+            cell = {' ', static_cast<uint8_t>(pen), true};
     return frame;
 }
 
@@ -316,49 +389,57 @@ void placeCursor(Frame& frame, const Wanted& wanted, const Controls& c) {
     if (!wanted.cursorVisible || wanted.cursorCol < 1 || wanted.cursorCol > columns ||
         wanted.cursorRow < 1 || wanted.cursorRow > c.screenRows)
         return;
-    frame.bytes += cheapestMove(frame.shown.pen, wanted.cursorCol, wanted.cursorRow, c);
-    frame.shown.pen.col = wanted.cursorCol;
+    const int col = onTerminal(wanted.cursorCol, c);
+    append(frame.bytes, cheapestMove(frame.shown.pen, col, wanted.cursorRow, c));
+    frame.shown.pen.col = col;
     frame.shown.pen.row = wanted.cursorRow;
+}
+
+Frame finished(Frame frame, const Wanted& wanted, const Controls& c) {
+    drawScreen(frame, wanted, c);
+    placeCursor(frame, wanted, c);
+    return frame;
+}
+
+// Only what changed. A band that moved goes by the terminal, and then the
+// rows are drawn. Its saving is weighed in cells: where it is not clearly
+// more than the scroll's own controls, drawing in place is built too and
+// the shorter frame kept.
+Frame changes(const Shown& shown, const Wanted& wanted, const Controls& c) {
+    const std::optional<FoundBand> found =
+        findBand(shown, wanted.cells, c.screenRows, c.erasesInColour);
+    const Scrolling scrolling = found ? scrollingFor(found->band, c) : Scrolling{};
+    if (!found || !scrolling.steps.possible)
+        return finished(Frame{{}, shown}, wanted, c);
+    Frame scrolled{{}, shown};
+    scroll(scrolled, found->band, scrolling, wanted, c);
+    scrolled = finished(std::move(scrolled), wanted, c);
+    if (static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling, c))
+        return scrolled;
+    Frame inPlace = finished(Frame{{}, shown}, wanted, c);
+    if (inPlace.bytes.size() <= scrolled.bytes.size())
+        return inPlace;
+    return scrolled;
 }
 
 } // namespace
 
 Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) {
-    auto finished = [&wanted, &c](Frame frame) {
-        drawScreen(frame, wanted, c);
-        placeCursor(frame, wanted, c);
-        return frame;
-    };
     if (shown.needsClear)
-        return finished(cleared(shown, wanted, c));
-    Frame best = finished(Frame{{}, shown});
+        return finished(cleared(shown, wanted, c), wanted, c);
+    Frame best = changes(shown, wanted, c);
     if (best.bytes.empty())
         return best; // nothing changed
-    // A scroll, then the rows; or the rows the scroll leaves alone first,
-    // which may want the colours the pen has now.
-    if (const std::optional<Band> band =
-            findBand(shown, wanted.cells, c.screenRows, c.erasesInColour))
-        for (const ScrollWay way : {ScrollWay::lines, ScrollWay::region})
-            for (const bool outsideFirst : {false, true}) {
-                Frame frame{{}, shown};
-                for (int row = 1; row <= c.screenRows && outsideFirst; ++row)
-                    if (row < band->top || row > band->bottom)
-                        drawRow(frame, wanted, row, c);
-                // With nothing outside the band to draw, that is the first way again.
-                if ((outsideFirst && frame.bytes.empty()) || !scroll(frame, *band, way, wanted, c))
-                    continue;
-                frame = finished(std::move(frame));
-                if (frame.bytes.size() < best.bytes.size())
-                    best = std::move(frame);
-            }
     // A repaint sends at least the clear and a byte for each glyph.
     size_t glyphs = 0;
     for (int i = 0; i < c.screenRows * columns; ++i)
         glyphs += wanted.cells[2 * i] != ' ' ? 1 : 0;
     if (best.bytes.size() <= c.clear.size() + glyphs)
         return best;
-    Frame repaint = finished(cleared(shown, wanted, c));
-    return repaint.bytes.size() < best.bytes.size() ? repaint : best;
+    Frame repaint = finished(cleared(shown, wanted, c), wanted, c);
+    if (repaint.bytes.size() < best.bytes.size())
+        return repaint;
+    return best;
 }
 
 } // namespace terminal

@@ -11,23 +11,13 @@ namespace terminal::terminfo {
 
 namespace {
 
-using platform::screenColumns;
-
-// [n] for n from 0 to last, the capability with n put in; index 0 stays
-// empty, as no move or line operation by 0 is ever sent.
-std::vector<std::string> byCount(const char* name, int last) {
-    std::vector<std::string> strings(static_cast<size_t>(last) + 1);
-    for (int n = 1; n <= last; ++n)
-        strings[static_cast<size_t>(n)] = capability(name, n);
-    return strings;
-}
-
-// [place] for 1-based places, from a capability that counts from 0.
-std::vector<std::string> byPlace(const char* name, int last) {
-    std::vector<std::string> strings(static_cast<size_t>(last) + 1);
-    for (int place = 1; place <= last; ++place)
-        strings[static_cast<size_t>(place)] = capability(name, place - 1);
-    return strings;
+// A control that takes numbers, read once. Padding done as NUL pad
+// characters cannot stay in a format, which ends at the first NUL: such
+// terminals lose the padding of these controls.
+Numbered numbered(const char* name, bool places) {
+    Numbered control{capability(name), places};
+    control.format.resize(std::min(control.format.size(), control.format.find('\0')));
+    return control;
 }
 
 } // namespace
@@ -37,22 +27,11 @@ std::string capability(const char* name) {
     return withPadding(tigetstr(name));
 }
 
-std::string capability(const char* name, int parameter) {
-    const char* format = tigetstr(name);
-    return format == nullptr ? std::string() : withPadding(tiparm(format, parameter));
-}
-
-std::string capability(const char* name, int first, int second) {
-    const char* format = tigetstr(name);
-    return format == nullptr ? std::string() : withPadding(tiparm(format, first, second));
-}
-
 Controls loadControls(int rows, int columns, bool utf8) {
     Controls c;
     c.rows = rows;
     c.columns = columns;
     c.screenRows = std::clamp(rows, platform::minScreenRows, platform::maxScreenRows);
-    const int screenRows = c.screenRows;
     c.enterScreen = capability("smcup");
     c.leaveScreen = capability("rmcup");
     c.hideCursor = capability("civis");
@@ -71,38 +50,30 @@ Controls loadControls(int rows, int columns, bool utf8) {
     c.scrollForward = capability("ind");
     c.scrollReverse = capability("ri");
 
-    c.moveTo.assign(screenRows + 1, std::vector<std::string>(screenColumns + 1));
-    for (int row = 1; row <= screenRows; ++row)
-        for (int col = 1; col <= screenColumns; ++col)
-            c.moveTo[static_cast<size_t>(row)][static_cast<size_t>(col)] =
-                capability("cup", row - 1, col - 1);
-    c.toColumn = byPlace("hpa", screenColumns);
-    c.toRow = byPlace("vpa", screenRows);
-    // Moves right reach one past the screen: a wider terminal leaves the
-    // cursor in column 81.
-    c.rightBy = byCount("cuf", screenColumns);
-    c.leftBy = byCount("cub", screenColumns);
-    c.downBy = byCount("cud", screenRows - 1);
-    c.upBy = byCount("cuu", screenRows - 1);
-    c.deleteLines = byCount("dl", screenRows - 1);
-    c.insertLines = byCount("il", screenRows - 1);
-    c.scrollForwardBy = byCount("indn", screenRows - 1);
-    c.scrollReverseBy = byCount("rin", screenRows - 1);
-    c.scrollRegion.assign(screenRows + 1, std::vector<std::string>(screenRows + 1));
-    for (int top = 1; top <= screenRows; ++top)
-        for (int bottom = top + 1; bottom <= screenRows; ++bottom)
-            c.scrollRegion[static_cast<size_t>(top)][static_cast<size_t>(bottom)] =
-                capability("csr", top - 1, bottom - 1);
-    c.wholeRegion = capability("csr", 0, rows - 1);
+    c.moveTo = numbered("cup", true);
+    c.toColumn = numbered("hpa", true);
+    c.toRow = numbered("vpa", true);
+    c.scrollRegion = numbered("csr", true);
+    c.rightBy = numbered("cuf", false);
+    c.leftBy = numbered("cub", false);
+    c.downBy = numbered("cud", false);
+    c.upBy = numbered("cuu", false);
+    c.deleteLines = numbered("dl", false);
+    c.insertLines = numbered("il", false);
+    c.scrollForwardBy = numbered("indn", false);
+    c.scrollReverseBy = numbered("rin", false);
+    c.eraseCharacters = numbered("ech", false);
+    c.wholeRegion = formatted(c.scrollRegion, 1, rows);
 
     c.colours = std::max(tigetnum("colors"), 0);
     c.resetColours = capability("sgr0");
     c.blink = capability("blink");
     c.bold = capability("bold");
+    const Numbered setaf = numbered("setaf", false), setab = numbered("setab", false);
     for (int colour = 0; colour < 16 && colour < c.colours; ++colour)
-        c.foreground[static_cast<size_t>(colour)] = capability("setaf", colour);
-    for (int colour = 0; colour < 8 && colour < c.colours; ++colour)
-        c.background[static_cast<size_t>(colour)] = capability("setab", colour);
+        c.foreground[static_cast<size_t>(colour)] = formatted(setaf, colour);
+    for (int colour = 0; colour < 16 && colour < c.colours; ++colour)
+        c.background[static_cast<size_t>(colour)] = formatted(setab, colour);
 
     c.autoMargin = tigetflag("am") == 1;
     c.lateWrap = tigetflag("xenl") == 1;
