@@ -5,9 +5,14 @@
 # package, runs lintian on it (every tag, the pedantic and informational ones
 # too), checks the stack protector and that it depends on the package of every
 # library its programs load, and runs its tervan and docpack.
-# Usage: install_test.sh BUILD_DIR
+# A build made with the sanitizers or for debugging is not hardened as a
+# package is (fortification needs the optimiser and does not mix with the
+# sanitizers); there lintian's hardening tags and the stack protector check
+# are left out, and every other tag still fails the test.
+# Usage: install_test.sh BUILD_DIR hardened|plain
 set -euo pipefail
-build=${1:?usage: install_test.sh BUILD_DIR}
+build=${1:?usage: install_test.sh BUILD_DIR hardened|plain}
+hardening=${2:?usage: install_test.sh BUILD_DIR hardened|plain}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -74,17 +79,22 @@ for program in "${programs[@]}"; do
     done
 done
 # Every tag lintian knows, the informational and pedantic ones included.
-lintian --pedantic -I "$package" >"$work/lintian.log" 2>&1 ||
+suppressed=()
+[ "$hardening" = hardened ] ||
+    suppressed=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie)
+lintian --pedantic -I "${suppressed[@]}" "$package" >"$work/lintian.log" 2>&1 ||
     fail "lintian could not check the package: $(cat "$work/lintian.log")"
 ! grep -qE '^[EWIPXO]: ' "$work/lintian.log" ||
     fail "lintian finds fault with the package: $(cat "$work/lintian.log")"
 
 dpkg-deb -x "$package" "$work/unpacked"
 # lintian no longer looks for the stack protector.
-for program in "${programs[@]}"; do
-    symbols=$(readelf -W --dyn-syms "$work/unpacked/usr/bin/$program")
-    [[ $symbols == *__stack_chk_fail* ]] || fail "$program is built without the stack protector"
-done
+if [ "$hardening" = hardened ]; then
+    for program in "${programs[@]}"; do
+        symbols=$(readelf -W --dyn-syms "$work/unpacked/usr/bin/$program")
+        [[ $symbols == *__stack_chk_fail* ]] || fail "$program is built without the stack protector"
+    done
+fi
 # Depends as package names alone, without versions.
 depends=" $(dpkg-deb -f "$package" Depends | sed 's/ ([^)]*)//g; s/,/ /g') "
 # The libraries each program names itself (NEEDED): those its package must
