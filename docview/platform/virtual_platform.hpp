@@ -41,7 +41,7 @@ void pushKey(ScriptKey key);
 void pushKeys(std::initializer_list<ScriptKey> keys);
 // Each byte of the text as a typed character.
 void pushText(const std::string& text);
-// The terminal takes this many rows (within the screen's bounds) when the
+// The screen takes this many rows (minScreenRows to maxScreenRows) when the
 // script reaches this point: at the next wait, as a real resize arrives.
 void pushResize(int rows);
 // The screen has this many rows from now on; the relayout, if one is set,
