@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace terminal {
 
@@ -93,7 +94,9 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     // Each row's cost, in cells drawn: in place, and drawn whole (after being
     // uncovered).
     ByRow<int> inPlace{}, whole{};
-    ByRow<RowWords> shownWords{}, wantedWords{};
+    // Sized to the screen: the most rows there can be would take 64 kB.
+    std::vector<RowWords> shownWords(static_cast<size_t>(rows + 1)),
+        wantedWords(static_cast<size_t>(rows + 1));
     ByRow<bool> shownKnown{};
     for (int row = 1; row <= rows; ++row) {
         wantedWords[row] = wantedRow(cells, row);
