@@ -1,5 +1,6 @@
 #include "city_map.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,11 +24,12 @@ std::string refusal(const struct stat& file) {
     return "";
 }
 
-bool readMap(int file, CityMap& map, std::string& error) {
+bool readAt(int file, std::size_t offset, std::uint8_t* bytes, std::size_t size,
+            std::string& error) {
     std::size_t done = 0;
-    while (done < map.bytes.size()) {
-        const ssize_t got = pread(file, map.bytes.data() + done, map.bytes.size() - done,
-                                  static_cast<off_t>(mapOffset + done));
+    while (done < size) {
+        const ssize_t got =
+            pread(file, bytes + done, size - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -37,6 +39,17 @@ bool readMap(int file, CityMap& map, std::string& error) {
         }
         done += static_cast<std::size_t>(got);
     }
+    return true;
+}
+
+bool readCity(int file, CityMap& map, std::string& error) {
+    std::array<std::uint8_t, nameSize> name{};
+    if (!readAt(file, nameOffset, name.data(), name.size(), error) ||
+        !readAt(file, mapOffset, map.bytes.data(), map.bytes.size(), error)) {
+        return false;
+    }
+    const auto end = std::find(name.begin(), name.end(), 0);
+    map.name.assign(name.begin(), end);
     return true;
 }
 
@@ -55,7 +68,7 @@ bool loadCity(const std::string& path, CityMap& map, std::string& error) {
     } else {
         error = refusal(status);
     }
-    const bool loaded = error.empty() && readMap(file, map, error);
+    const bool loaded = error.empty() && readCity(file, map, error);
     map.device = status.st_dev;
     map.inode = status.st_ino;
     close(file);

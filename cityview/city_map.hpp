@@ -10,6 +10,7 @@
 // The map area of a city file, as stored: 12000 cells of two bytes, column by column.
 struct CityMap {
     std::array<std::uint8_t, 2 * mapCellCount> bytes;
+    std::string name; // as stored: up to its first zero byte, at most nameSize bytes
     dev_t device;
     ino_t inode; // which file it came from, so no output overwrites it
 };

@@ -3,14 +3,15 @@
 #include <vector>
 
 const char* const usageText =
-    "Usage: cityview [-o FILE.png] CITY [BEFORE]\n"
+    "Usage: cityview [-o FILE.png|FILE.svg] CITY [BEFORE]\n"
     "Draws the map of a saved city file: in colour on a terminal, else as text.\n"
     "With BEFORE, the cells that are the same in both are dimmed (blank in the\n"
     "text), and the legend counts the changed ones.\n"
     "\n"
-    "  -o FILE.png  write a 480 x 400 PNG picture instead\n"
-    "  -h, --help   show this help\n"
-    "  --version    show the version\n";
+    "  -o FILE    write an image with a title, a grid and a legend instead:\n"
+    "             SVG when FILE ends in .svg, else PNG\n"
+    "  -h, --help show this help\n"
+    "  --version  show the version\n";
 
 namespace {
 
@@ -41,11 +42,11 @@ Request parseCommandLine(int argc, char* argv[]) {
             return request;
         } else if (word == "-o") {
             if (index + 1 == argc || argv[index + 1][0] == '\0') {
-                return wrongUsage("-o needs a file name");
+                return wrongUsage("option -o needs a file name");
             }
-            request.png = argv[++index];
+            request.image = argv[++index];
         } else {
-            return wrongUsage("unknown option " + word);
+            return wrongUsage("unknown option '" + word + "'");
         }
     }
     if (files.empty()) {

@@ -7,11 +7,11 @@ struct Request {
     enum class Action { show, help, version, wrongUsage } action = Action::show;
     std::string after;   // the city to draw
     std::string before;  // empty: no comparison
-    std::string png;     // empty: draw on standard output
+    std::string image;   // empty: draw on standard output
     std::string problem; // what was wrong, for wrongUsage
 };
 
-// cityview [-o FILE.png] CITY [BEFORE], options anywhere; "--" ends them.
+// cityview [-o FILE.png|FILE.svg] CITY [BEFORE], options anywhere; "--" ends them.
 Request parseCommandLine(int argc, char* argv[]);
 
 extern const char* const usageText;

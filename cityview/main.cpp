@@ -2,12 +2,13 @@
 
 #include "city_map.hpp"
 #include "command_line.hpp"
+#include "image_form.hpp"
 #include "picture.hpp"
-#include "png_form.hpp"
 #include "terminal_form.hpp"
 #include "terminal_query.hpp"
 #include "text_form.hpp"
 #include "version.hpp"
+#include "visible_text.hpp"
 
 #include <csignal>
 #include <cstdio>
@@ -21,8 +22,10 @@ namespace {
 constexpr int failedStatus = 1;
 constexpr int usageStatus = 2;
 
+// A file's name is shown as visibleText gives it, so no byte of it acts on the terminal.
 int fail(const std::string& fileName, const std::string& reason) {
-    static_cast<void>(std::fprintf(stderr, "cityview: %s: %s\n", fileName.c_str(), reason.c_str()));
+    static_cast<void>(
+        std::fprintf(stderr, "cityview: %s: %s\n", visibleText(fileName).c_str(), reason.c_str()));
     return failedStatus;
 }
 
@@ -35,7 +38,7 @@ int writeOut(const std::string& text) {
     return 0;
 }
 
-// A PNG may only replace a regular file, and never one of the cities drawn.
+// An image may only replace a regular file, and never one of the cities drawn.
 std::string outputRefusal(const std::string& path, const CityMap& after,
                           const std::optional<CityMap>& before) {
     struct stat existing {};
@@ -66,18 +69,17 @@ std::string standardOutputForm(const Picture& picture, const Legend& legend) {
     }
     const ColourDepth depth =
         colourDepthFor(std::getenv("COLORTERM"), terminalColours(STDOUT_FILENO));
-    // A terminal narrower than the map gets a quarter of the cells.
-    if (terminalColumns(STDOUT_FILENO) < picture.columns) {
-        return terminalForm(halvedPicture(picture), legend, depth);
-    }
-    return terminalForm(picture, legend, depth);
+    // A terminal narrower than the map gets a character for every 2 x 4 cells.
+    const Scale scale =
+        terminalColumns(STDOUT_FILENO) < picture.columns ? Scale::half : Scale::full;
+    return terminalForm(picture, legend, depth, scale);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Past a file size limit a write then fails with EFBIG and the temporary
-    // picture is removed, instead of the process dying of SIGXFSZ.
+    // Past a file size limit a write then fails with EFBIG and cityview says
+    // so, instead of dying of SIGXFSZ.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
     const Request request = parseCommandLine(argc, argv);
     switch (request.action) {
@@ -87,7 +89,8 @@ int main(int argc, char* argv[]) {
         return writeOut(std::string("cityview ") + projectVersion + "\n");
     case Request::Action::wrongUsage:
         static_cast<void>(
-            std::fprintf(stderr, "cityview: %s\n%s", request.problem.c_str(), usageText));
+            std::fprintf(stderr, "cityview: %s\nTry 'cityview --help' for more information.\n",
+                         visibleText(request.problem).c_str()));
         return usageStatus;
     case Request::Action::show:
         break;
@@ -106,14 +109,14 @@ int main(int argc, char* argv[]) {
         }
     }
     const Picture picture = mapPicture(after, before ? &*before : nullptr);
-    const Legend legend = legendOf(picture, before.has_value());
 
-    if (!request.png.empty()) {
-        error = outputRefusal(request.png, after, before);
-        if (!error.empty() || !writePng(picture, request.png, error)) {
-            return fail(request.png, error);
+    if (!request.image.empty()) {
+        error = outputRefusal(request.image, after, before);
+        const ImageCaption caption{after.name, request.after, request.before};
+        if (!error.empty() || !writeImage(picture, caption, request.image, error)) {
+            return fail(request.image, error);
         }
         return 0;
     }
-    return writeOut(standardOutputForm(picture, legend));
+    return writeOut(standardOutputForm(picture, legendOf(picture, before.has_value())));
 }

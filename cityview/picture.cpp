@@ -11,15 +11,8 @@ bool sameCell(const CityMap& after, const CityMap& before, std::size_t cell) {
            after.bytes[2 * cell + 1] == before.bytes[2 * cell + 1];
 }
 
-// The terrain most of the given cells have; ties go to the first in Terrain order.
-Terrain mostCommon(const std::array<int, terrainCount>& counts) {
-    int best = 0;
-    for (int terrain = 1; terrain < terrainCount; ++terrain) {
-        if (counts[terrain] > counts[best]) {
-            best = terrain;
-        }
-    }
-    return static_cast<Terrain>(best);
+int lookIndex(const PictureCell& cell) {
+    return static_cast<int>(cell.terrain) + (cell.dimmed ? terrainCount : 0);
 }
 
 } // namespace
@@ -39,29 +32,38 @@ Picture mapPicture(const CityMap& after, const CityMap* before) {
     return picture;
 }
 
-Picture halvedPicture(const Picture& picture) {
-    Picture halved{picture.columns / 2, picture.rows / 2, {}};
-    halved.cells.reserve(picture.cells.size() / 4);
-    for (int row = 0; row < halved.rows; ++row) {
-        for (int column = 0; column < halved.columns; ++column) {
-            std::array<int, terrainCount> all{};
-            std::array<int, terrainCount> changed{};
-            bool anyChanged = false;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const PictureCell& cell = picture.at(2 * column + dx, 2 * row + dy);
-                    const auto terrain = static_cast<int>(cell.terrain);
-                    ++all[terrain];
-                    if (!cell.dimmed) {
-                        ++changed[terrain];
-                        anyChanged = true;
-                    }
-                }
-            }
-            halved.cells.push_back({mostCommon(anyChanged ? changed : all), !anyChanged});
+int LookCounts::of(const PictureCell& look) const {
+    return cells[static_cast<std::size_t>(lookIndex(look))];
+}
+
+LookCounts lookCountsOf(const Picture& picture) {
+    LookCounts counts{};
+    for (const PictureCell& cell : picture.cells) {
+        ++counts.cells[static_cast<std::size_t>(lookIndex(cell))];
+    }
+    return counts;
+}
+
+bool rarer(const LookCounts& counts, const PictureCell& a, const PictureCell& b) {
+    if (a.dimmed != b.dimmed) {
+        return b.dimmed;
+    }
+    const int countA = counts.of(a);
+    const int countB = counts.of(b);
+    return countA != countB ? countA < countB : a.terrain < b.terrain;
+}
+
+Picture pairedRows(const Picture& picture, const LookCounts& counts) {
+    Picture paired{picture.columns, picture.rows / 2, {}};
+    paired.cells.reserve(picture.cells.size() / 2);
+    for (int row = 0; row < paired.rows; ++row) {
+        for (int column = 0; column < paired.columns; ++column) {
+            const PictureCell& upper = picture.at(column, 2 * row);
+            const PictureCell& lower = picture.at(column, 2 * row + 1);
+            paired.cells.push_back(rarer(counts, lower, upper) ? lower : upper);
         }
     }
-    return halved;
+    return paired;
 }
 
 Legend legendOf(const Picture& picture, bool comparison) {

@@ -27,11 +27,23 @@ struct Picture {
 // bytes are the same in both is dimmed.
 Picture mapPicture(const CityMap& after, const CityMap* before);
 
-// Half the width and height: each cell stands for 2 x 2 cells and shows the
-// terrain most of them have (on a tie, the first in Terrain order). In a
-// comparison a block with a changed cell is not dimmed and shows what most of
-// its changed cells became.
-Picture halvedPicture(const Picture& picture);
+// How many cells of a picture have each look: each terrain, changed and
+// unchanged.
+struct LookCounts {
+    std::array<int, 2 * terrainCount> cells; // changed looks first, then unchanged
+    int of(const PictureCell& look) const;
+};
+
+LookCounts lookCountsOf(const Picture& picture);
+
+// Where a character of the terminal must show fewer looks than its cells
+// have, the rarer ones are kept: a changed cell before an unchanged one, then
+// the look with fewer cells, then the first in Terrain order. True when a is
+// to be kept before b.
+bool rarer(const LookCounts& counts, const PictureCell& a, const PictureCell& b);
+
+// Half the rows: each cell is the rarer of the two cells above each other.
+Picture pairedRows(const Picture& picture, const LookCounts& counts);
 
 struct Legend {
     bool comparison;

@@ -4,8 +4,7 @@
 
 #include <string>
 
-// The picture on a terminal: each character is an upper half block whose
-// foreground is the upper cell and whose background the lower one.
+// The picture on a terminal, in block glyphs of two colours a character.
 
 enum class ColourDepth { direct, palette256, ansi8 };
 
@@ -16,6 +15,17 @@ ColourDepth colourDepthFor(const char* colorterm, int terminalColours);
 // The xterm palette colour (16-255) nearest to an RGB colour.
 int paletteColour(Rgb colour);
 
-// picture.rows / 2 lines of picture.columns half blocks, then the legend with
-// a swatch of each terrain's colour.
-std::string terminalForm(const Picture& picture, const Legend& legend, ColourDepth depth);
+// The one of the 8 ANSI colours (0-7, as the PC's VGA shows them) nearest to
+// an RGB colour.
+int ansiColour(Rgb colour);
+
+// How many map cells a character stands for.
+enum class Scale {
+    full, // 1 x 2 (upper and lower half): 120 characters by 50 lines
+    half, // 2 x 4, a quadrant for 1 x 2: 60 characters by 25 lines
+};
+
+// The lines of the picture, then the legend with a swatch of each terrain's
+// colour as the picture shows it.
+std::string terminalForm(const Picture& picture, const Legend& legend, ColourDepth depth,
+                         Scale scale);

@@ -4,13 +4,15 @@
 
 namespace {
 
-// In Terrain order. On 8 colours brown is ANSI yellow (a VGA palette shows
-// it brown), and radioactivity takes magenta, the one colour nothing else is.
+// In Terrain order. Each colour is nearest to a different one of the eight
+// colours of an 8-colour terminal (ground brown, forest green, park cyan,
+// water blue, rubble grey, radioactive magenta, other red), so the map keeps
+// every terrain apart there too, and black stays for unchanged cells.
 constexpr TerrainLook looks[terrainCount] = {
-    {'.', "ground", {0x8B, 0x5A, 0x2B}, 3}, {'f', "forest", {0x1E, 0x5A, 0x1E}, 2},
-    {'p', "park", {0x7C, 0xD0, 0x5A}, 6},   {'~', "water", {0x28, 0x5A, 0xC8}, 4},
-    {'r', "rubble", {0x9A, 0x9A, 0x9A}, 7}, {'*', "radioactive", {0xC8, 0xFF, 0x00}, 5},
-    {'#', "other", {0x44, 0x44, 0x44}, 0},
+    {'.', "ground", {0xA0, 0x78, 0x3C}}, {'f', "forest", {0x1E, 0x78, 0x28}},
+    {'p', "park", {0x40, 0xC8, 0xA8}},   {'~', "water", {0x28, 0x50, 0xD2}},
+    {'r', "rubble", {0xB4, 0xB4, 0xB4}}, {'*', "radioactive", {0xE6, 0x3C, 0xE6}},
+    {'#', "other", {0x78, 0x1E, 0x28}},
 };
 
 } // namespace

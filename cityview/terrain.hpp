@@ -17,9 +17,8 @@ struct Rgb {
 
 struct TerrainLook {
     char symbol;      // in the text form
-    const char* name; // in the legend
-    Rgb colour;       // 24-bit and 256-colour terminals, PNG
-    int ansiColour;   // 0-7, on terminals of 8 colours
+    const char* name; // in the legends
+    Rgb colour;       // in every coloured form: images, and terminals as near as they can
 };
 
 const TerrainLook& lookOf(Terrain terrain);

@@ -1,3 +1,4 @@
+#include "character_cell.hpp"
 #include "city_maps.hpp"
 #include "picture.hpp"
 #include "text_form.hpp"
@@ -91,26 +92,61 @@ Picture pictureOf(const std::vector<std::string>& rows) {
     return picture;
 }
 
-TEST(HalvedPicture, EachCellShowsWhatMostOfItsFourHave) {
-    // Four blocks: three water and a forest; a tie of park and rubble, which
-    // park wins as the first in order; a changed forest among unchanged water;
-    // nothing changed, mostly rubble.
-    const Picture halved = halvedPicture(pictureOf({
-        "wwprWWRR",
-        "wfrpfWRW",
-    }));
-    ASSERT_EQ(halved.columns, 4);
-    ASSERT_EQ(halved.rows, 1);
-    EXPECT_EQ(halved.at(0, 0), (PictureCell{Terrain::water, false}));
-    EXPECT_EQ(halved.at(1, 0), (PictureCell{Terrain::park, false}));
-    EXPECT_EQ(halved.at(2, 0), (PictureCell{Terrain::forest, false}));
-    EXPECT_EQ(halved.at(3, 0), (PictureCell{Terrain::rubble, true}));
+TEST(PairedRows, EachCellIsTheRarerOfTwoAboveEachOther) {
+    // Ground is common, rubble and water rare; water the rarest. A changed
+    // cell goes before any unchanged one.
+    const Picture picture = pictureOf({
+        "gggggrWg",
+        "grwrwwgg",
+        "gggggggg",
+        "gggggggg",
+    });
+    const Picture paired = pairedRows(picture, lookCountsOf(picture));
+    ASSERT_EQ(paired.columns, 8);
+    ASSERT_EQ(paired.rows, 2);
+    const std::vector<PictureCell> top = {
+        {Terrain::ground, false}, {Terrain::rubble, false}, {Terrain::water, false},
+        {Terrain::rubble, false}, {Terrain::water, false},  {Terrain::water, false},
+        {Terrain::ground, false}, {Terrain::ground, false},
+    };
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(paired.at(column, 0), top[static_cast<std::size_t>(column)]) << column;
+        EXPECT_EQ(paired.at(column, 1), (PictureCell{Terrain::ground, false})) << column;
+    }
+}
 
-    const Picture map = mapPicture(filledMap(0x0002), nullptr);
-    const Picture quarter = halvedPicture(map);
-    EXPECT_EQ(quarter.columns, 60);
-    EXPECT_EQ(quarter.rows, 50);
-    EXPECT_EQ(quarter.cells.size(), 3000u);
+TEST(CharacterFor, TheRarestLookIsDrawnAndNoLoneCellIsLost) {
+    // Counts over a whole picture: ground common, then forest, rubble, water.
+    const Picture counted = pictureOf({std::string(50, 'g') + std::string(20, 'f') +
+                                       std::string(5, 'r') + std::string(2, 'w') + "GGGG"});
+    const LookCounts counts = lookCountsOf(counted);
+    const struct {
+        std::string quadrants; // upper left, upper right, lower left, lower right
+        const char* glyph;
+        char foreground, background;
+    } cases[] = {
+        {"gggg", " ", 'g', 'g'},      // one look: a blank on it, no glyph edge
+        {"rggg", "\u2598", 'r', 'g'}, // a lone cell in each corner
+        {"grgg", "\u259D", 'r', 'g'}, {"ggrg", "\u2596", 'r', 'g'}, {"gggr", "\u2597", 'r', 'g'},
+        {"ffgg", "\u2580", 'f', 'g'}, {"ggff", "\u2584", 'f', 'g'}, {"fgfg", "\u258C", 'f', 'g'},
+        {"gfgf", "\u2590", 'f', 'g'}, {"fggf", "\u259A", 'f', 'g'}, {"gffg", "\u259E", 'f', 'g'},
+        {"gfff", "\u259F", 'f', 'g'}, // rarer, though more of it
+        {"wrgg", "\u2598", 'w', 'g'}, // two features: the rarer is drawn, on the commoner ground
+        {"wrrg", "\u2598", 'w', 'r'}, // rubble outnumbers ground among the rest
+        {"wfrg", "\u2598", 'w', 'r'}, // a tie among the rest goes to the rarer
+        {"Gggg", "\u259F", 'g', 'G'}, // a changed cell goes before a rarer unchanged one
+    };
+    for (const auto& c : cases) {
+        const Picture cells = pictureOf({c.quadrants});
+        const Quadrants quadrants = {cells.cells[0], cells.cells[1], cells.cells[2],
+                                     cells.cells[3]};
+        const CharacterCell character = characterFor(quadrants, counts);
+        EXPECT_STREQ(character.glyph, c.glyph) << c.quadrants;
+        EXPECT_EQ(character.foreground, pictureOf({std::string(1, c.foreground)}).cells[0])
+            << c.quadrants;
+        EXPECT_EQ(character.background, pictureOf({std::string(1, c.background)}).cells[0])
+            << c.quadrants;
+    }
 }
 
 } // namespace

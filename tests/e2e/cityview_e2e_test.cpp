@@ -1,20 +1,25 @@
 // cityview as a user runs it: on city files that blankcity and tervan made,
 // as text into a pipe, on a pseudo-terminal, and every way it refuses.
 
-#include "half_blocks.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,27 +123,38 @@ TEST_F(Cityview, ComparisonShowsExactlyTheChangedCells) {
     EXPECT_NE(same.standardOutput.find("  changed          0   0.0%\n"), std::string::npos);
 }
 
-TEST_F(Cityview, WritesAPngInPlaceOfTheText) {
-    const std::string png = dir.path / "dune.png";
-    const PlainRun result = cityview({city, "-o", png});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput, "");
-    EXPECT_EQ(result.standardError, "");
-    EXPECT_EQ(readBytes(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
-    struct stat picture {};
-    ASSERT_EQ(stat(png.c_str(), &picture), 0);
-    EXPECT_EQ(picture.st_mode & 0777, 0666 & ~umask(022)); // as any new file
+TEST_F(Cityview, WritesAPngOrAnSvgInPlaceOfTheText) {
+    const struct {
+        std::string name, start;
+    } cases[] = {{"dune.png", "\x89PNG\r\n\x1a\n"},
+                 {"dune.svg", "<?xml"},
+                 {"DUNE.SVG", "<?xml"},
+                 {"dune", "\x89PNG\r\n\x1a\n"}};
+    for (const auto& c : cases) {
+        const std::string image = dir.path / c.name;
+        const PlainRun result = cityview({city, "-o", image});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(readBytes(image).substr(0, c.start.size()), c.start) << c.name;
+        struct stat picture {};
+        ASSERT_EQ(stat(image.c_str(), &picture), 0);
+        EXPECT_EQ(picture.st_mode & 0777, 0666 & ~umask(022)); // as any new file
+    }
 }
 
 TEST_F(Cityview, HelpAndVersion) {
     for (const char* help : {"--help", "-h"}) {
         const PlainRun result = cityview({help});
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_EQ(result.standardOutput.rfind("Usage: cityview [-o FILE.png] CITY [BEFORE]\n", 0),
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(result.standardOutput.rfind(
+                      "Usage: cityview [-o FILE.png|FILE.svg] CITY [BEFORE]\n", 0),
                   0u);
     }
     const PlainRun version = cityview({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.standardError, "");
     EXPECT_EQ(version.standardOutput.rfind("cityview 1.", 0), 0u);
 }
 
@@ -149,11 +165,15 @@ TEST_F(Cityview, RefusesWhatIsNoCityWithOneLineAndStatusOne) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing = dir.path / "missing.cty";
     const std::string folder = dir.path;
+    const std::string hostile = dir.path / "\x1b]0;owned\x07\x9b.cty";
     const struct {
         std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
         {{missing}, missing + ": No such file or directory"},
+        {{hostile}, folder + "/U+001B]0;ownedU+0007\\x9B.cty: No such file or directory"},
+        {{city, "-o", hostile + "/x.png"},
+         folder + "/U+001B]0;ownedU+0007\\x9B.cty/x.png: No such file or directory"},
         {{city, missing}, missing + ": No such file or directory"},
         {{shortCity},
          shortCity + ": is too short for a city file (27247 bytes; a city has at least 27248)"},
@@ -186,24 +206,26 @@ TEST_F(Cityview, UnreadableFileNamesTheReason) {
     EXPECT_EQ(result.standardError, "cityview: " + city + ": Permission denied\n");
 }
 
-TEST_F(Cityview, WrongUsageShowsTheUsageWithStatusTwo) {
+TEST_F(Cityview, WrongUsageIsNamedWithAHintToHelpAndStatusTwo) {
     const struct {
         std::vector<std::string> arguments;
         std::string problem;
     } cases[] = {
         {{}, "no city file given"},
         {{city, before, city}, "at most two city files: CITY and BEFORE"},
-        {{city, "-x"}, "unknown option -x"},
-        {{"--png", city}, "unknown option --png"},
-        {{city, "-o"}, "-o needs a file name"},
-        {{city, "-o", ""}, "-o needs a file name"},
+        {{city, "-x"}, "unknown option '-x'"},
+        {{"--bogus", city}, "unknown option '--bogus'"},
+        {{"--help=all"}, "unknown option '--help=all'"},
+        {{city, "--\x1b[2J"}, "unknown option '--U+001B[2J'"},
+        {{city, "-o"}, "option -o needs a file name"},
+        {{city, "-o", ""}, "option -o needs a file name"},
     };
     for (const auto& c : cases) {
         const PlainRun result = cityview(c.arguments);
         EXPECT_EQ(result.exitStatus, 2) << c.problem;
         EXPECT_EQ(result.standardOutput, "");
-        EXPECT_EQ(result.standardError.rfind("cityview: " + c.problem + "\nUsage: cityview", 0), 0u)
-            << result.standardError;
+        EXPECT_EQ(result.standardError,
+                  "cityview: " + c.problem + "\nTry 'cityview --help' for more information.\n");
     }
     // After "--" a word that begins with "-" is a file.
     const PlainRun dashed = cityview({"--", "-o"});
@@ -224,45 +246,142 @@ TEST_F(Cityview, PictureThatCannotBeWrittenWholeLeavesTheOldOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 3);
 }
 
-// Rows of the screen and the scrollback that hold upper half blocks, and how
-// many each holds.
-std::vector<int> halfBlockRows(const e2e::PtySession& session, int rows) {
-    std::vector<std::string> lines = session.scrollback();
-    for (int row = 1; row <= rows; ++row) {
-        lines.push_back(session.rowText(row));
+// A city of ground with one lone cell of each other terrain, at (column, row).
+struct LoneCell {
+    int column, row;
+    std::uint16_t tile;
+    int ansiColour; // its colour on a terminal of 8 colours
+};
+const std::vector<LoneCell> loneCells = {
+    {3, 5, 0x3025, 2},   {17, 22, 0x3028, 6}, {40, 41, 0x0002, 4},
+    {63, 64, 0x302C, 7}, {88, 7, 0x0034, 5},  {119, 99, 0x1234, 1},
+};
+constexpr int groundAnsiColour = 3;
+
+void writeLoneCellsCity(const std::string& path) {
+    std::string bytes(27248, '\0');
+    for (const LoneCell& lone : loneCells) {
+        const std::size_t at = 3248 + 2 * static_cast<std::size_t>(lone.column * 100 + lone.row);
+        bytes[at] = static_cast<char>(lone.tile >> 8);
+        bytes[at + 1] = static_cast<char>(lone.tile & 0xFF);
     }
-    return halfBlocksPerLine(lines);
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST_F(Cityview, TerminalPictureIsFiftyRowsWideOrTwentyFiveNarrow) {
+TEST_F(Cityview, EveryLoneCellShowsInItsColourAtEveryWidth) {
+    const std::string lone = dir.path / "lone.cty";
+    writeLoneCellsCity(lone);
+    // From 120 columns a character is 1 x 2 cells, below that 2 x 4.
     const struct {
-        int columns, rows;
-        std::vector<int> expected;
-    } cases[] = {{120, 70, std::vector<int>(50, 120)}, {80, 40, std::vector<int>(25, 60)}};
+        int columns;
+        int cellsAcross, cellsDown;
+    } cases[] = {{120, 1, 2}, {200, 1, 2}, {119, 2, 4}, {80, 2, 4}, {60, 2, 4}};
     for (const auto& c : cases) {
         SessionOptions options;
-        options.arguments = {city};
-        options.environment = plainEnvironment;
+        options.arguments = {lone};
+        options.environment = {{"NO_COLOR", ""}, {"COLORTERM", ""}, {"TERM", "xterm"}};
         options.columns = c.columns;
-        options.rows = c.rows;
+        options.rows = 70;
         e2e::PtySession session(CITYVIEW_PATH, options);
         ASSERT_TRUE(session.waitForExit());
         EXPECT_EQ(session.exitStatus(), 0);
-        EXPECT_EQ(halfBlockRows(session, c.rows), c.expected) << session.screenText();
-        EXPECT_NE(session.screenText().find("r rubble"), std::string::npos);
+        const int lines = 100 / c.cellsDown;
+        const int across = 120 / c.cellsAcross;
+        int drawn = 0;
+        for (int row = 1; row <= lines; ++row) {
+            for (int column = 1; column <= across; ++column) {
+                const e2e::Cell cell = session.cell(column, row);
+                drawn += cell.glyph == " " ? 0 : 1;
+                ASSERT_EQ(cell.bg, e2e::pcColourOfAnsi(groundAnsiColour))
+                    << c.columns << ": " << column << "," << row;
+            }
+        }
+        EXPECT_EQ(drawn, static_cast<int>(loneCells.size())) << c.columns;
+        for (const LoneCell& cell : loneCells) {
+            const e2e::Cell shown =
+                session.cell(cell.column / c.cellsAcross + 1, cell.row / c.cellsDown + 1);
+            EXPECT_NE(shown.glyph, " ") << c.columns << ": " << cell.column << "," << cell.row;
+            EXPECT_EQ(shown.fg, e2e::pcColourOfAnsi(cell.ansiColour))
+                << c.columns << ": " << cell.column << "," << cell.row;
+        }
+        // The legend follows the picture, its swatches in the same colours.
+        EXPECT_EQ(session.rowText(lines + 1), "");
+        EXPECT_EQ(session.rowText(lines + 2).substr(0, 8), "   . gro");
+        EXPECT_EQ(session.cell(1, lines + 2).bg, e2e::pcColourOfAnsi(groundAnsiColour));
+        EXPECT_EQ(session.cell(1, lines + 5).bg, e2e::pcColourOfAnsi(4)); // water
     }
 
     // NO_COLOR asks for the text form on a terminal too.
     SessionOptions options;
-    options.arguments = {city};
+    options.arguments = {lone};
     options.environment = {{"NO_COLOR", "1"}};
     options.columns = 120;
     options.rows = 120;
     e2e::PtySession session(CITYVIEW_PATH, options);
     ASSERT_TRUE(session.waitForExit());
-    EXPECT_EQ(halfBlockRows(session, 120), std::vector<int>{});
+    EXPECT_EQ(session.rowText(6), "...f" + std::string(116, '.'));
     EXPECT_EQ(session.rowText(101), "");
-    EXPECT_EQ(session.rowText(1).size(), 120u);
+}
+
+// Starts cityview and kills it with the signal after the delay; true when the
+// signal ended it (it may have finished first).
+bool killedAfter(const std::vector<std::string>& arguments, int signal,
+                 std::chrono::microseconds delay) {
+    std::vector<char*> argv;
+    std::string program = CITYVIEW_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> words = arguments;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
+    // The old image is replaced whole or not at all, whatever the signal; only
+    // a kill in the moment of the swap leaves no image.
+    const std::string image = dir.path / "dune.png";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> microseconds(0, 12000);
+    int killed = 0;
+    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+        for (int run = 0; run < 100; ++run) {
+            if (!std::filesystem::exists(image)) {
+                std::ofstream(image) << "old picture";
+            }
+            killed += killedAfter({city, before, "-o", image}, signal,
+                                  std::chrono::microseconds(microseconds(random)))
+                          ? 1
+                          : 0;
+            std::vector<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+                files.push_back(entry.path().filename());
+            }
+            std::sort(files.begin(), files.end());
+            if (files.size() == 2) {
+                EXPECT_EQ(signal, SIGKILL) << "run " << run;
+                continue;
+            }
+            ASSERT_EQ(files, (std::vector<std::string>{"before.cty", "dune.cty", "dune.png"}))
+                << "signal " << signal << ", run " << run;
+            const std::string bytes = readBytes(image);
+            ASSERT_TRUE(bytes == "old picture" || (bytes.rfind("\x89PNG", 0) == 0 &&
+                                                   bytes.substr(bytes.size() - 8, 4) == "IEND"))
+                << "signal " << signal << ", run " << run;
+        }
+    }
+    // Most runs were ended by their signal, not all finished first.
+    EXPECT_GT(killed, 150);
 }
 
 } // namespace

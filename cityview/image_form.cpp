@@ -1,0 +1,408 @@
+#include "image_form.hpp"
+
+#include "new_file.hpp"
+
+#include <cairo-ft.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// ---- Fonts ------------------------------------------------------------------
+
+// The font files are found when cityview is built; loading them straight
+// through FreeType spares the time fontconfig takes to read its settings.
+struct Fonts {
+    cairo_font_face_t* regular = nullptr;
+    cairo_font_face_t* bold = nullptr;
+    ~Fonts() {
+        cairo_font_face_destroy(regular);
+        cairo_font_face_destroy(bold);
+    }
+};
+
+const cairo_user_data_key_t faceKey{};
+
+cairo_font_face_t* loadFont(FT_Library library, const char* file, std::string& error) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file, 0, &face) != 0) {
+        error = std::string("cannot load the font ") + file;
+        return nullptr;
+    }
+    cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
+    // cairo may keep the font past our use of it: the face goes with it.
+    cairo_font_face_set_user_data(font, &faceKey, face,
+                                  [](void* data) { FT_Done_Face(static_cast<FT_Face>(data)); });
+    return font;
+}
+
+bool loadFonts(Fonts& fonts, std::string& error) {
+    static FT_Library library = nullptr;
+    if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+        error = "cannot start FreeType";
+        return false;
+    }
+    fonts.regular = loadFont(library, CITYVIEW_FONT, error);
+    fonts.bold = fonts.regular ? loadFont(library, CITYVIEW_BOLD_FONT, error) : nullptr;
+    return fonts.bold != nullptr;
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+void setColour(cairo_t* cr, Rgb colour) {
+    cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+}
+
+constexpr Rgb textColour{0x20, 0x20, 0x20};
+constexpr Rgb numberColour{0x50, 0x50, 0x50};
+constexpr Rgb outlineColour{0x30, 0x30, 0x30};
+
+enum class Align { left, right };
+
+void drawText(cairo_t* cr, const std::string& text, double x, double baseline, Align align) {
+    if (align == Align::right) {
+        cairo_text_extents_t extents{};
+        cairo_text_extents(cr, text.c_str(), &extents);
+        x -= extents.x_advance;
+    }
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, text.c_str());
+}
+
+// On an image surface the cells are written as pixels: as rectangles through
+// cairo they would take longer than all the rest of the image. Elsewhere
+// (SVG) they are one rectangle for each run of a look along a row.
+void fillCellPixels(cairo_surface_t* surface, const Picture& picture, const Box& map) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < picture.rows; ++row) {
+        auto* top = reinterpret_cast<std::uint32_t*>(data + (map.y + row * imageCellSize) * stride);
+        for (int column = 0; column < picture.columns; ++column) {
+            const Rgb colour = imageColour(picture.at(column, row));
+            const std::uint32_t pixel = static_cast<std::uint32_t>(colour.red) << 16 |
+                                        static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
+            std::fill_n(top + map.x + column * imageCellSize, imageCellSize, pixel);
+        }
+        for (int y = 1; y < imageCellSize; ++y) {
+            auto* below =
+                reinterpret_cast<std::uint32_t*>(data + (map.y + row * imageCellSize + y) * stride);
+            std::copy_n(top + map.x, map.width, below + map.x);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void drawCellRectangles(cairo_t* cr, const Picture& picture, const Box& map) {
+    for (int index = 0; index < 2 * terrainCount; ++index) {
+        const PictureCell look{static_cast<Terrain>(index % terrainCount), index >= terrainCount};
+        for (int row = 0; row < picture.rows; ++row) {
+            for (int column = 0; column < picture.columns;) {
+                const int start = column;
+                while (column < picture.columns && picture.at(column, row) == look) {
+                    ++column;
+                }
+                if (column > start) {
+                    cairo_rectangle(cr, map.x + start * imageCellSize, map.y + row * imageCellSize,
+                                    (column - start) * imageCellSize, imageCellSize);
+                } else {
+                    ++column;
+                }
+            }
+        }
+        setColour(cr, imageColour(look));
+        cairo_fill(cr);
+    }
+}
+
+void drawCells(cairo_t* cr, const Picture& picture, const Box& map) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+        fillCellPixels(target, picture, map);
+    } else {
+        drawCellRectangles(cr, picture, map);
+    }
+}
+
+// Light lines every gridStep cells, a frame, and the numbers of the
+// columns and rows where the lines start.
+void drawGrid(cairo_t* cr, const Picture& picture, const Box& map, const Fonts& fonts) {
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+    for (int column = gridStep; column < picture.columns; column += gridStep) {
+        const double x = map.x + column * imageCellSize + 0.5;
+        cairo_move_to(cr, x, map.y);
+        cairo_line_to(cr, x, map.y + map.height);
+    }
+    for (int row = gridStep; row < picture.rows; row += gridStep) {
+        const double y = map.y + row * imageCellSize + 0.5;
+        cairo_move_to(cr, map.x, y);
+        cairo_line_to(cr, map.x + map.width, y);
+    }
+    cairo_stroke(cr);
+    setColour(cr, outlineColour);
+    cairo_rectangle(cr, map.x - 0.5, map.y - 0.5, map.width + 1, map.height + 1);
+    cairo_stroke(cr);
+
+    cairo_set_font_face(cr, fonts.regular);
+    cairo_set_font_size(cr, 10);
+    setColour(cr, numberColour);
+    for (int column = 0; column < picture.columns; column += gridStep) {
+        drawText(cr, std::to_string(column), map.x + column * imageCellSize + 1, map.y - 4,
+                 Align::left);
+    }
+    for (int row = 0; row < picture.rows; row += gridStep) {
+        drawText(cr, std::to_string(row), map.x - 4, map.y + row * imageCellSize + 9, Align::right);
+    }
+}
+
+void drawLegend(cairo_t* cr, const ImageLayout& layout, const Fonts& fonts) {
+    cairo_set_font_size(cr, 12);
+    for (const LegendRow& row : layout.legend) {
+        const bool heading = !row.look && !row.count;
+        if (row.look) {
+            const Box swatch = layout.swatchOf(row);
+            cairo_rectangle(cr, swatch.x, swatch.y, swatch.width, swatch.height);
+            setColour(cr, imageColour(*row.look));
+            cairo_fill(cr);
+            // An outline keeps every swatch apart from the page, the light ones too.
+            cairo_rectangle(cr, swatch.x + 0.5, swatch.y + 0.5, swatch.width - 1,
+                            swatch.height - 1);
+            setColour(cr, outlineColour);
+            cairo_stroke(cr);
+        }
+        cairo_set_font_face(cr, heading ? fonts.bold : fonts.regular);
+        setColour(cr, textColour);
+        const int left = layout.legendLeft;
+        drawText(cr, row.text, heading ? left : left + swatchSize + 8, row.baseline, Align::left);
+        if (row.count) {
+            char share[16];
+            static_cast<void>(
+                std::snprintf(share, sizeof share, "%.1f %%",
+                              100.0 * *row.count / static_cast<double>(mapCellCount)));
+            drawText(cr, std::to_string(*row.count), left + 170, row.baseline, Align::right);
+            drawText(cr, share, left + 226, row.baseline, Align::right);
+        }
+    }
+}
+
+// Nothing is antialiased: each pixel is then one of a few dozen colours, and
+// the PNG a palette image that compresses several times faster than RGB. The
+// text is hinted to the pixel grid, which keeps it sharp.
+void draw(cairo_t* cr, const ImageLayout& layout, const Picture& picture, const Fonts& fonts) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_font_face(cr, fonts.bold);
+    cairo_set_font_size(cr, 15);
+    setColour(cr, textColour);
+    drawText(cr, layout.title, 14, 30, Align::left);
+    drawCells(cr, picture, layout.map);
+    drawGrid(cr, picture, layout.map, fonts);
+    drawLegend(cr, layout, fonts);
+}
+
+// ---- Encoding ---------------------------------------------------------------
+
+// libpng's own handlers print to standard error; cityview says what failed
+// in its own words.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+// The colours of a drawn surface, each pixel as an index into them.
+struct Indexed {
+    std::vector<png_color> palette;
+    std::vector<png_byte> pixels; // row by row
+};
+
+// False when the surface has more colours than a palette holds.
+bool indexColours(cairo_surface_t* surface, Indexed& indexed) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint32_t> colours;
+    indexed.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t last = 0;
+    png_byte lastIndex = 0;
+    for (int y = 0; y < height; ++y) {
+        // cairo keeps a pixel as a native 32-bit 0xXXRRGGBB.
+        const unsigned char* row = data + y * stride;
+        png_byte* indices = indexed.pixels.data() + static_cast<std::size_t>(y) * width;
+        // Most rows are their row above again.
+        if (y > 0 && std::memcmp(row, row - stride, static_cast<std::size_t>(width) * 4) == 0) {
+            std::memcpy(indices, indices - width, static_cast<std::size_t>(width));
+            continue;
+        }
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(row);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[x] & 0xFFFFFF;
+            // Runs of one colour are the rule: look further only on a change.
+            if (colours.empty() || pixel != last) {
+                auto found = std::find(colours.begin(), colours.end(), pixel);
+                if (found == colours.end()) {
+                    if (colours.size() == 256) {
+                        return false;
+                    }
+                    found = colours.insert(colours.end(), pixel);
+                }
+                last = pixel;
+                lastIndex = static_cast<png_byte>(found - colours.begin());
+            }
+            indices[x] = lastIndex;
+        }
+    }
+    for (const std::uint32_t colour : colours) {
+        indexed.palette.push_back({static_cast<png_byte>(colour >> 16),
+                                   static_cast<png_byte>(colour >> 8),
+                                   static_cast<png_byte>(colour)});
+    }
+    return true;
+}
+
+// The image is mostly flat colour: the fastest deflate is nearly as small as
+// the best, in a fraction of the time.
+bool encodePng(const Indexed& indexed, int width, int height, std::string& png) {
+    png_structp writer =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&writer, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return false;
+    }
+    png_set_write_fn(writer, &png, appendBytes, nullptr);
+    png_set_compression_level(writer, 1);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(writer, info, indexed.palette.data(), static_cast<int>(indexed.palette.size()));
+    png_write_info(writer, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(writer, indexed.pixels.data() +
+                                  static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+    }
+    png_write_end(writer, info);
+    png_destroy_write_struct(&writer, &info);
+    return true;
+}
+
+bool renderPng(const ImageLayout& layout, const Picture& picture, const Fonts& fonts,
+               std::string& bytes) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, layout, picture, fonts);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Indexed indexed;
+    const bool encoded = drawn && indexColours(surface, indexed) &&
+                         encodePng(indexed, layout.width, layout.height, bytes);
+    cairo_surface_destroy(surface);
+    return encoded;
+}
+
+cairo_status_t appendSvg(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool renderSvg(const ImageLayout& layout, const Picture& picture, const Fonts& fonts,
+               std::string& bytes) {
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(appendSvg, &bytes, layout.width, layout.height);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, layout, picture, fonts);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool finished = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return finished;
+}
+
+bool isSvgName(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".svg";
+}
+
+bool writeAll(int descriptor, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+} // namespace
+
+Rgb imageColour(const PictureCell& look) {
+    const Rgb colour = lookOf(look.terrain).colour;
+    return look.dimmed ? dimmed(colour) : colour;
+}
+
+bool writeImage(const Picture& picture, const ImageCaption& caption, const std::string& path,
+                std::string& error) {
+    Fonts fonts;
+    if (!loadFonts(fonts, error)) {
+        return false;
+    }
+    const ImageLayout layout = imageLayout(picture, caption);
+    std::string bytes;
+    const bool rendered = isSvgName(path) ? renderSvg(layout, picture, fonts, bytes)
+                                          : renderPng(layout, picture, fonts, bytes);
+    if (!rendered) {
+        error = "cannot draw the image";
+        return false;
+    }
+    NewFile file;
+    if (!createNewFile(path, file, error)) {
+        return false;
+    }
+    if (!writeAll(file.descriptor, bytes)) {
+        error = std::strerror(errno);
+        discardNewFile(file);
+        return false;
+    }
+    return publishNewFile(file, error);
+}

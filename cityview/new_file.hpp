@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// A file written under no name in the folder of its path (O_TMPFILE), which
+// takes the path only when it is whole. A process that ends before that, by
+// any signal, SIGKILL too, leaves nothing behind and path as it was; one
+// killed in the moment of the swap may leave no file at path (see linkIn),
+// never a part of one or a file under another name.
+struct NewFile {
+    int descriptor = -1;
+    std::string path;
+};
+
+bool createNewFile(const std::string& path, NewFile& file, std::string& error);
+
+// Links the file in at its path, replacing the file there, and closes it.
+bool publishNewFile(NewFile& file, std::string& error);
+
+// Closes the file without a name: it is gone.
+void discardNewFile(NewFile& file);
