@@ -230,33 +230,14 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
 }
 
-// The colours of a drawn surface, each pixel as an index into them.
-struct Indexed {
-    std::vector<png_color> palette;
-    std::vector<png_byte> pixels; // row by row
-};
-
-// False when the surface has more colours than a palette holds.
-bool indexColours(cairo_surface_t* surface, Indexed& indexed) {
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint32_t> colours;
-    indexed.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    std::uint32_t last = 0;
-    png_byte lastIndex = 0;
-    for (int y = 0; y < height; ++y) {
-        // cairo keeps a pixel as a native 32-bit 0xXXRRGGBB.
-        const unsigned char* row = data + y * stride;
-        png_byte* indices = indexed.pixels.data() + static_cast<std::size_t>(y) * width;
-        // Most rows are their row above again.
-        if (y > 0 && std::memcmp(row, row - stride, static_cast<std::size_t>(width) * 4) == 0) {
-            std::memcpy(indices, indices - width, static_cast<std::size_t>(width));
-            continue;
-        }
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(row);
+// A drawn surface's pixels as indices into a palette of its colours, a row
+// at a time, for a PNG that compresses several times faster than RGB.
+class Palette {
+  public:
+    // False when the row has a colour past the 256 a palette holds.
+    bool indexRow(const std::uint32_t* pixels, int width, png_byte* indices) {
         for (int x = 0; x < width; ++x) {
+            // cairo keeps a pixel as a native 32-bit 0xXXRRGGBB.
             const std::uint32_t pixel = pixels[x] & 0xFFFFFF;
             // Runs of one colour are the rule: look further only on a change.
             if (colours.empty() || pixel != last) {
@@ -272,18 +253,48 @@ bool indexColours(cairo_surface_t* surface, Indexed& indexed) {
             }
             indices[x] = lastIndex;
         }
+        return true;
     }
-    for (const std::uint32_t colour : colours) {
-        indexed.palette.push_back({static_cast<png_byte>(colour >> 16),
-                                   static_cast<png_byte>(colour >> 8),
-                                   static_cast<png_byte>(colour)});
+    std::vector<png_color> entries() const {
+        std::vector<png_color> palette;
+        for (const std::uint32_t colour : colours) {
+            palette.push_back({static_cast<png_byte>(colour >> 16),
+                               static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+        }
+        return palette;
     }
-    return true;
-}
+
+  private:
+    std::vector<std::uint32_t> colours;
+    std::uint32_t last = 0;
+    png_byte lastIndex = 0;
+};
 
 // The image is mostly flat colour: the fastest deflate is nearly as small as
 // the best, in a fraction of the time.
-bool encodePng(const Indexed& indexed, int width, int height, std::string& png) {
+bool encodePng(cairo_surface_t* surface, std::string& png) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    };
+    // Most rows are their row above again.
+    const auto sameAsAbove = [&](int y) {
+        return y > 0 &&
+               std::memcmp(rowAt(y), rowAt(y - 1), static_cast<std::size_t>(width) * 4) == 0;
+    };
+    // The palette comes before the pixels in a PNG: a first pass finds it.
+    Palette palette;
+    std::vector<png_byte> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        if (!sameAsAbove(y) && !palette.indexRow(rowAt(y), width, row.data())) {
+            return false;
+        }
+    }
+    const std::vector<png_color> colours = palette.entries();
+
     png_structp writer =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = writer ? png_create_info_struct(writer) : nullptr;
@@ -298,14 +309,20 @@ bool encodePng(const Indexed& indexed, int width, int height, std::string& png) 
     png_set_write_fn(writer, &png, appendBytes, nullptr);
     png_set_compression_level(writer, 1);
     png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+    // Up to 16 colours, as a map of a few terrains has, take half a byte a
+    // pixel: half the bytes to compress.
+    const int bitDepth = colours.size() <= 16 ? 4 : 8;
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
-    png_set_PLTE(writer, info, indexed.palette.data(), static_cast<int>(indexed.palette.size()));
+    png_set_PLTE(writer, info, colours.data(), static_cast<int>(colours.size()));
     png_write_info(writer, info);
+    png_set_packing(writer);
     for (int y = 0; y < height; ++y) {
-        png_write_row(writer, indexed.pixels.data() +
-                                  static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+        if (!sameAsAbove(y)) {
+            palette.indexRow(rowAt(y), width, row.data());
+        }
+        png_write_row(writer, row.data());
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);
@@ -321,9 +338,7 @@ bool renderPng(const ImageLayout& layout, const Picture& picture, const Fonts& f
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    Indexed indexed;
-    const bool encoded = drawn && indexColours(surface, indexed) &&
-                         encodePng(indexed, layout.width, layout.height, bytes);
+    const bool encoded = drawn && encodePng(surface, bytes);
     cairo_surface_destroy(surface);
     return encoded;
 }

@@ -10,7 +10,7 @@
 // title line, the map with a grid and its column and row numbers every 10
 // cells, and beside it the legend.
 
-inline constexpr int imageCellSize = 5; // pixels a side of a map cell
+inline constexpr int imageCellSize = 4; // pixels a side of a map cell
 inline constexpr int gridStep = 10;     // cells between grid lines
 inline constexpr int swatchSize = 14;   // pixels a side of a legend swatch
 

@@ -218,9 +218,14 @@ TEST(TextForm, ComparisonShowsChangedCellsAndCountsThem) {
         rows.push_back(line);
     }
     ASSERT_EQ(rows.size(), 100u + 1 + 7 + 1);
-    EXPECT_EQ(rows[0], " *" + std::string(118, ' '));
-    EXPECT_EQ(rows[1], "*" + std::string(119, ' '));
-    EXPECT_EQ(rows[50], "  f" + std::string(117, ' '));
+    // A row of the map: the text, then blanks to the 120th column.
+    const auto row = [](std::string text) {
+        text.resize(120, ' ');
+        return text;
+    };
+    EXPECT_EQ(rows[0], row(" *"));
+    EXPECT_EQ(rows[1], row("*"));
+    EXPECT_EQ(rows[50], row("  f"));
     EXPECT_EQ(rows[2], std::string(120, ' '));
     EXPECT_EQ(rows[100], "");
     EXPECT_EQ(rows[101], ". ground           0   0.0%");

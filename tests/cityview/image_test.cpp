@@ -65,7 +65,12 @@ class Image : public ::testing::Test {
 std::vector<std::string> legendRows(const ImageLayout& layout, const ReadBack& png) {
     std::vector<std::string> rows;
     for (const LegendRow& row : layout.legend) {
-        rows.push_back(row.text + (row.count ? " " + std::to_string(*row.count) : ""));
+        std::string text = row.text;
+        if (row.count) {
+            text += ' ';
+            text += std::to_string(*row.count);
+        }
+        rows.push_back(text);
         if (row.look) {
             const Box swatch = layout.swatchOf(row);
             EXPECT_EQ(png.at(swatch.x + swatch.width / 2, swatch.y + swatch.height / 2),
