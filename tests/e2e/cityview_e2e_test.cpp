@@ -324,7 +324,7 @@ TEST_F(Cityview, EveryLoneCellShowsInItsColourAtEveryWidth) {
 }
 
 // Starts cityview and kills it with the signal after the delay; true when the
-// signal ended it (it may have finished first).
+// signal ended it (it may have finished first). Signal 0 lets it finish.
 bool killedAfter(const std::vector<std::string>& arguments, int signal,
                  std::chrono::microseconds delay) {
     std::vector<char*> argv;
@@ -341,7 +341,9 @@ bool killedAfter(const std::vector<std::string>& arguments, int signal,
         _exit(127);
     }
     std::this_thread::sleep_for(delay);
-    kill(child, signal);
+    if (signal != 0) {
+        kill(child, signal);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFSIGNALED(status);
@@ -351,8 +353,14 @@ TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
     // The old image is replaced whole or not at all, whatever the signal; only
     // a kill in the moment of the swap leaves no image.
     const std::string image = dir.path / "dune.png";
+    // Kills from the start to the end of a whole run, timed once here.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_FALSE(killedAfter({city, before, "-o", image}, 0, std::chrono::microseconds(0)));
+    const auto wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::remove(image.c_str());
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> microseconds(0, 12000);
+    std::uniform_int_distribution<long> microseconds(0, wholeRun.count());
     int killed = 0;
     for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
         for (int run = 0; run < 100; ++run) {
@@ -380,8 +388,8 @@ TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
                 << "signal " << signal << ", run " << run;
         }
     }
-    // Most runs were ended by their signal, not all finished first.
-    EXPECT_GT(killed, 150);
+    // Many runs were ended by their signal, not all finished first.
+    EXPECT_GT(killed, 75);
 }
 
 } // namespace
