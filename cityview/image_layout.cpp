@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int margin = 14;
-constexpr int titleHeight = 28;
+constexpr int titleHeight = 44;
 constexpr int numbersHeight = 14; // the column numbers over the map
 constexpr int numbersWidth = 24;  // the row numbers left of it
 constexpr int legendGap = 24;
@@ -26,12 +26,12 @@ int addTerrainRows(std::vector<LegendRow>& rows, const LookCounts& counts, bool 
     return baseline;
 }
 
-std::string titleOf(const ImageCaption& caption, const Picture& picture) {
-    std::string title = visibleText(caption.cityName) + " \u2014 " + visibleText(caption.cityFile);
+std::string subtitleOf(const ImageCaption& caption, const Picture& picture) {
+    std::string subtitle = visibleText(caption.cityFile);
     if (!caption.beforeFile.empty()) {
-        title += ", changes since " + visibleText(caption.beforeFile);
+        subtitle += ", changes since " + visibleText(caption.beforeFile);
     }
-    return title + ", " + std::to_string(picture.columns) + " \u00D7 " +
+    return subtitle + ", " + std::to_string(picture.columns) + " \u00D7 " +
            std::to_string(picture.rows) + " cells";
 }
 
@@ -39,7 +39,8 @@ std::string titleOf(const ImageCaption& caption, const Picture& picture) {
 
 ImageLayout imageLayout(const Picture& picture, const ImageCaption& caption) {
     ImageLayout layout{};
-    layout.title = titleOf(caption, picture);
+    layout.title = visibleText(caption.cityName);
+    layout.subtitle = subtitleOf(caption, picture);
     layout.map = {margin + numbersWidth, margin + titleHeight + numbersHeight,
                   picture.columns * imageCellSize, picture.rows * imageCellSize};
     layout.legendLeft = layout.map.x + layout.map.width + legendGap;

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Where everything of the map's image goes, in pixels from the top-left: a
-// title line, the map with a grid and its column and row numbers every 10
+// title and a subtitle line, the map with a grid and its column and row numbers every 10
 // cells, and beside it the legend.
 
 inline constexpr int imageCellSize = 4; // pixels a side of a map cell
@@ -27,7 +27,8 @@ struct LegendRow {
 
 struct ImageLayout {
     int width, height;
-    std::string title;
+    std::string title;    // the city's name
+    std::string subtitle; // its file, the file it is compared with, the map's size
     Box map;
     int legendLeft;
     std::vector<LegendRow> legend;

@@ -112,7 +112,8 @@ TEST_F(Image, PngShowsEveryCellAndItsLegendEveryTerrainWithItsCount) {
     EXPECT_EQ(legendRows(layout, png),
               (std::vector<std::string>{"Map cells", "ground 11994", "forest 1", "park 1",
                                         "water 1", "rubble 1", "radioactive 1", "other 1"}));
-    EXPECT_EQ(layout.title, "DUNE \u2014 dune.cty, 120 \u00D7 100 cells");
+    EXPECT_EQ(layout.title, "DUNE");
+    EXPECT_EQ(layout.subtitle, "dune.cty, 120 \u00D7 100 cells");
     // Nothing beside the picture: no temporary file.
     EXPECT_EQ(filesInFolder(), 1);
 }
@@ -133,14 +134,29 @@ TEST_F(Image, ComparisonLegendCountsTheChangesAndNamesTheDimmedLooks) {
               (std::vector<std::string>{"Changed cells became", "forest 1", "park 1", "water 1",
                                         "rubble 1", "radioactive 1", "other 1", "changed in all 6",
                                         "Unchanged cells (dimmed)", "ground 11994"}));
-    EXPECT_EQ(layout.title, "DUNE \u2014 dune.cty, changes since before.cty, 120 \u00D7 100 cells");
+    EXPECT_EQ(layout.subtitle, "dune.cty, changes since before.cty, 120 \u00D7 100 cells");
 }
 
-TEST_F(Image, TitleShowsNoControlCharacterAndOnlyUtf8) {
+TEST_F(Image, TitlesShowNoControlCharacterAndStayInTheImage) {
     const Picture picture = mapPicture(filledMap(0), nullptr);
-    const ImageCaption caption{"RED\x1b[31m\xE9", "a\nb.cty", ""};
-    EXPECT_EQ(imageLayout(picture, caption).title,
-              "REDU+001B[31m\\xE9 \u2014 aU+000Ab.cty, 120 \u00D7 100 cells");
+    const ImageLayout layout = imageLayout(picture, {"RED\x1b[31m\xE9", "a\nb.cty", ""});
+    EXPECT_EQ(layout.title, "REDU+001B[31m\\xE9");
+    EXPECT_EQ(layout.subtitle, "aU+000Ab.cty, 120 \u00D7 100 cells");
+
+    // A name of 64 bytes that are not text, 256 characters shown, and as long a
+    // file name: both lines end short of the right margin.
+    const std::string path = folder / "long.png";
+    const ImageCaption caption{std::string(64, '\xFF'), std::string(200, 'x'), ""};
+    std::string error;
+    ASSERT_TRUE(writeImage(picture, caption, path, error)) << error;
+    const ReadBack png = readPng(path);
+    int inked = 0;
+    for (int y = 0; y < imageLayout(picture, caption).map.y; ++y) {
+        for (int x = static_cast<int>(png.width) - 14; x < static_cast<int>(png.width); ++x) {
+            inked += png.at(x, y) == Rgb{255, 255, 255} ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(inked, 0);
 }
 
 TEST_F(Image, SvgDrawsEveryTerrainInItsColour) {
