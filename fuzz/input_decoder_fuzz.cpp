@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += length;
         if (timeout)
             terminal::decodeTimeout(decoder, input);
-        check(decoder.pending.size() <= 32);
+        check(decoder.sequence.size() <= 32);
         check(input.verticalMotion >= -32768 && input.verticalMotion <= 32767);
         for (Key key : input.keys)
             check(static_cast<uint16_t>(key) < 0x20 || isExtendedKey(key) || isTypedCharacter(key));

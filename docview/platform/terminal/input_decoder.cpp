@@ -61,74 +61,70 @@ std::string withoutModifiers(std::string_view sequence) {
 
 // ---- Mouse reports ---------------------------------------------------------
 
-// An SGR report "[<button;col;row" then M (press, motion) or m (release).
-// Its numbers are unsigned and short; a report that is not, or that lies
-// outside the screen, is dropped.
-void decodeMouse(InputDecoder& decoder, std::string_view report, DecodedInput& into) {
-    constexpr unsigned largest = 9999;
-    std::vector<unsigned> fields;
-    std::string_view rest = report.substr(2, report.size() - 3);
-    while (!rest.empty()) {
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc{} || value > largest)
-            return;
-        fields.push_back(value);
-        rest.remove_prefix(static_cast<size_t>(end - rest.data()));
-        if (!rest.empty() && rest.front() == ';')
-            rest.remove_prefix(1);
-    }
-    if (fields.size() != 3)
-        return;
-    const unsigned button = fields[0], col = fields[1];
-    const int row = static_cast<int>(fields[2]);
-    if (col < 1 || col > platform::screenColumns || row < 1 || row > decoder.screenRows)
+// A report of the pointer at a column and row (1-based), or of the wheel.
+// A report outside the screen is dropped.
+void mouseReport(InputDecoder& decoder, unsigned button, unsigned col, unsigned row,
+                 DecodedInput& into) {
+    if (col < 1 || col > platform::screenColumns || row < 1 ||
+        row > static_cast<unsigned>(decoder.screenRows))
         return;
     int motion = 0;
     if (button & 64) // the wheel: one row a notch; the pointer stays
         motion = (button & 1) ? 1 : -1;
     else if (decoder.mouseRow != 0)
-        motion = row - decoder.mouseRow;
-    decoder.mouseRow = row;
+        motion = static_cast<int>(row) - decoder.mouseRow;
+    decoder.mouseRow = static_cast<int>(row);
     // What the driver's 16-bit counter can hold, however many reports come.
     into.verticalMotion = std::clamp(into.verticalMotion + motion, -32768, 32767);
 }
 
-// ---- Sequences -------------------------------------------------------------
-
-// The length of the escape sequence at the start of text (which begins with
-// Esc and has at least two bytes), 0 if it is not complete yet, -1 if what
-// follows the Esc is no sequence.
-int sequenceLength(std::string_view text) {
-    if (text[1] == 'O')
-        return text.size() >= 3 ? 3 : 0;
-    if (text[1] != '[')
-        return -1;
-    if (text.size() >= 3 && text[2] == '[') // Linux console F1-F5
-        return text.size() >= 4 ? 4 : 0;
-    for (size_t i = 2; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x40 && byte <= 0x7E)
-            return static_cast<int>(i + 1);
-        // Longer than any key or mouse report: no sequence, and nothing to
-        // keep pending without end.
-        if (byte < 0x20 || byte > 0x3F || i + 1 >= longestSequence)
-            return -1;
+// The numbers of a sequence's parameters ("<64;10;5" -> 64 10 5); none when
+// one is not a short unsigned number.
+std::vector<unsigned> numbersOf(std::string_view parameters) {
+    constexpr unsigned largest = 9999;
+    std::vector<unsigned> numbers;
+    while (!parameters.empty()) {
+        unsigned value = 0;
+        const auto [end, error] =
+            std::from_chars(parameters.data(), parameters.data() + parameters.size(), value);
+        if (error != std::errc{} || value > largest)
+            return {};
+        numbers.push_back(value);
+        parameters.remove_prefix(static_cast<size_t>(end - parameters.data()));
+        if (!parameters.empty() && parameters.front() == ';')
+            parameters.remove_prefix(1);
     }
-    return 0;
+    return numbers;
 }
 
+// A mouse report as a control sequence: SGR "[<button;col;row" then M (press,
+// motion) or m (release), or urxvt's "[button+32;col;row" then M. True when
+// the sequence is one (it is then taken, or dropped when it is out of bounds).
+bool decodeMouseSequence(InputDecoder& decoder, std::string_view sequence, DecodedInput& into) {
+    const char final = sequence.back();
+    const bool sgr = sequence.starts_with("[<") && (final == 'M' || final == 'm');
+    const bool urxvt =
+        sequence.starts_with('[') && final == 'M' && sequence.find(';') != std::string_view::npos;
+    if (!sgr && !urxvt)
+        return false;
+    const std::vector<unsigned> fields =
+        numbersOf(sequence.substr(sgr ? 2 : 1, sequence.size() - (sgr ? 3 : 2)));
+    if (fields.size() == 3 && (sgr || fields[0] >= 32))
+        mouseReport(decoder, sgr ? fields[0] : fields[0] - 32, fields[1], fields[2], into);
+    return true;
+}
+
+// ---- Sequences -------------------------------------------------------------
+
+// A whole control sequence, from its introducer to its final byte.
 void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInput& into) {
-    const std::string_view body = sequence.substr(1);
-    if (body.starts_with("[<") && (body.back() == 'M' || body.back() == 'm')) {
-        decodeMouse(decoder, body, into);
+    if (decodeMouseSequence(decoder, sequence, into))
         return;
-    }
-    if (body == "OM") { // keypad Enter in application mode
+    if (sequence == "OM") { // keypad Enter in application mode
         into.keys.push_back(Key::enter);
         return;
     }
-    if (const auto key = keyOf(withoutModifiers(body)))
+    if (const auto key = keyOf(withoutModifiers(sequence)))
         into.keys.push_back(*key);
     // Other sequences are keys the PC keyboard does not have: dropped.
 }
@@ -167,50 +163,158 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
         into.keys.push_back(typedCharacter(static_cast<uint8_t>(pcByte)));
 }
 
+constexpr unsigned char cancel = 0x18, substitute = 0x1A, bell = 0x07;
+
+bool isFinalByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+// Parameter and intermediate bytes.
+bool isSequenceByte(unsigned char byte) {
+    return byte >= 0x20 && byte <= 0x3F;
+}
+
+void startSequence(InputDecoder& decoder, char introducer) {
+    decoder.state = DecoderState::sequence;
+    decoder.sequence.assign(1, introducer);
+    decoder.overlong = false;
+}
+
+void afterEscape(InputDecoder& decoder, unsigned char byte, DecodedInput& into);
+
+void ground(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
+    if (byte == escape) {
+        decoder.multibyte = {}; // a character cut off by a key
+        decoder.state = DecoderState::escape;
+        return;
+    }
+    decodeByte(decoder, byte, into);
+}
+
+void afterEscape(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
+    switch (byte) {
+    case '[':
+    case 'O':
+        startSequence(decoder, static_cast<char>(byte));
+        return;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X':
+        decoder.state = DecoderState::controlString;
+        decoder.stringEndsAtBell = byte == ']';
+        return;
+    default: // Esc, then a key of its own (Alt held, or typed quickly)
+        decoder.state = DecoderState::ground;
+        into.keys.push_back(Key::esc);
+        ground(decoder, byte, into);
+    }
+}
+
+void inSequence(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
+    std::string& sequence = decoder.sequence;
+    if (sequence == "[" && byte == 'M') { // a legacy mouse report's three bytes follow
+        sequence += 'M';
+        decoder.state = DecoderState::mouseReport;
+        return;
+    }
+    // The Linux console's F1-F5 are "[[" and a letter.
+    if ((sequence == "[" && byte == '[') || (isSequenceByte(byte) && sequence != "[[")) {
+        if (sequence.size() + 1 < longestSequence) // room for the final byte
+            sequence += static_cast<char>(byte);
+        else
+            decoder.overlong = true; // no key is this long: consumed and dropped
+        return;
+    }
+    decoder.state = DecoderState::ground;
+    if (isFinalByte(byte)) {
+        sequence += static_cast<char>(byte);
+        if (!decoder.overlong)
+            decodeSequence(decoder, sequence, into);
+        return;
+    }
+    // A byte no sequence holds ends it unfinished: the sequence is dropped,
+    // and the byte is taken as itself, except the two that cancel it.
+    if (byte != cancel && byte != substitute)
+        ground(decoder, byte, into);
+}
+
+void inMouseReport(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
+    std::string& report = decoder.sequence;
+    report += static_cast<char>(byte);
+    if (report.size() < 5)
+        return;
+    // Each of button, column and row is its value + 32.
+    const auto byteAt = [&report](size_t i) { return static_cast<unsigned char>(report[i]); };
+    decoder.state = DecoderState::ground;
+    if (byteAt(2) >= 32 && byteAt(3) >= 32 && byteAt(4) >= 32)
+        mouseReport(decoder, byteAt(2) - 32u, byteAt(3) - 32u, byteAt(4) - 32u, into);
+}
+
+// What a control string holds is no key: all of it is dropped.
+void inControlString(InputDecoder& decoder, unsigned char byte) {
+    if (byte == escape)
+        decoder.state = DecoderState::stringEscape;
+    else if (byte == cancel || byte == substitute || (byte == bell && decoder.stringEndsAtBell))
+        decoder.state = DecoderState::ground;
+}
+
+void step(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
+    switch (decoder.state) {
+    case DecoderState::ground:
+        ground(decoder, byte, into);
+        break;
+    case DecoderState::escape:
+        afterEscape(decoder, byte, into);
+        break;
+    case DecoderState::sequence:
+        inSequence(decoder, byte, into);
+        break;
+    case DecoderState::mouseReport:
+        inMouseReport(decoder, byte, into);
+        break;
+    case DecoderState::controlString:
+        inControlString(decoder, byte);
+        break;
+    case DecoderState::stringEscape:
+        // ST ends the string, after any number of Escs; any other byte ends
+        // it as well and is what follows an Esc.
+        if (byte == escape)
+            break;
+        decoder.state = DecoderState::ground;
+        if (byte != '\\')
+            afterEscape(decoder, byte, into);
+        break;
+    }
+}
+
 } // namespace
 
 void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
-    decoder.pending.append(bytes);
-    std::string_view text = decoder.pending;
-    while (!text.empty()) {
-        if (text[0] != escape) {
-            decodeByte(decoder, static_cast<unsigned char>(text[0]), into);
-            text.remove_prefix(1);
-            continue;
-        }
-        if (text.size() < 2)
-            break;
-        const int length = sequenceLength(text);
-        if (length == 0)
-            break;
-        if (length < 0) { // Esc, then an ordinary key (Alt held, or typed quickly)
-            into.keys.push_back(Key::esc);
-            text.remove_prefix(1);
-            continue;
-        }
-        decodeSequence(decoder, text.substr(0, static_cast<size_t>(length)), into);
-        text.remove_prefix(static_cast<size_t>(length));
-    }
-    decoder.pending.erase(0, decoder.pending.size() - text.size());
+    for (char byte : bytes)
+        step(decoder, static_cast<unsigned char>(byte), into);
 }
 
 bool waitingForMore(const InputDecoder& decoder) {
-    return !decoder.pending.empty() || !std::mbsinit(&decoder.multibyte);
+    return decoder.state != DecoderState::ground || !std::mbsinit(&decoder.multibyte);
 }
 
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into) {
     decoder.multibyte = {};
-    while (!decoder.pending.empty()) {
-        std::string rest = decoder.pending.substr(1);
-        decoder.pending.clear();
+    const DecoderState state = decoder.state;
+    decoder.state = DecoderState::ground;
+    if (state == DecoderState::escape)
         into.keys.push_back(Key::esc);
-        decode(decoder, rest, into);
-        if (decoder.pending == rest) { // an unfinished sequence after all: its bytes as typed
-            for (char c : rest)
+    if (state == DecoderState::sequence) {
+        // Typed, not sent: Esc and the keys after it.
+        into.keys.push_back(Key::esc);
+        if (!decoder.overlong)
+            for (char c : decoder.sequence)
                 decodeByte(decoder, static_cast<unsigned char>(c), into);
-            decoder.pending.clear();
-        }
     }
+    decoder.sequence.clear();
+    decoder.overlong = false;
 }
 
 } // namespace terminal

@@ -11,13 +11,29 @@
 
 namespace terminal {
 
+// Where the decoder stands between two bytes.
+enum class DecoderState {
+    ground,        // between keys
+    escape,        // after an Esc
+    sequence,      // in a control sequence (CSI, SS3) or the Linux console's F1-F5
+    mouseReport,   // in a legacy mouse report: CSI M and three bytes
+    controlString, // in an OSC, DCS, APC, PM or SOS string, up to its terminator
+    stringEscape,  // after an Esc in a control string: ST if a backslash follows
+};
+
 struct InputDecoder {
     // Typed characters come as UTF-8 and are taken as their code page 437
     // byte; otherwise every byte is taken as it comes.
     bool utf8 = true;
-    std::string pending;        // an escape sequence begun but not finished
-    std::mbstate_t multibyte{}; // a typed character begun but not finished
-    int mouseRow = 0;           // where the last mouse report put the pointer; 0 none yet
+    DecoderState state = DecoderState::ground;
+    // The sequence or mouse report so far, from its introducer ('[' or 'O')
+    // on: at most a key's or a report's length. A longer sequence is
+    // consumed without being kept.
+    std::string sequence;
+    bool overlong = false;
+    bool stringEndsAtBell = false; // an OSC may end with BEL instead of ST
+    std::mbstate_t multibyte{};    // a typed character begun but not finished
+    int mouseRow = 0;              // where the last mouse report put the pointer; 0 none yet
     int screenRows = platform::pcScreenRows; // reports below the screen are dropped
 };
 
@@ -32,7 +48,8 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into);
 bool waitingForMore(const InputDecoder& decoder);
 
 // Nothing more came in time: what is pending stands for itself, so that a
-// lone Esc is the Esc key.
+// lone Esc is the Esc key and an unfinished sequence its keys as typed; an
+// unfinished control string or mouse report is dropped.
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into);
 
 } // namespace terminal
