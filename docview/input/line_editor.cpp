@@ -14,13 +14,13 @@ namespace {
 // the field takes whatever a document may hold.
 constexpr const char* typedKeys = " ..~\x80..\xFF";
 // F1-F6, Up, PgUp, Down and PgDn are taken only as the first key, and end
-// the editing at once.
+// the editing at once. Ctrl-U empties the field.
 constexpr Key firstKeys[] = {Key::enter, Key::backspace, Key::esc,  Key::f1,   Key::f2,
                              Key::f3,    Key::f4,        Key::f5,   Key::f6,   Key::up,
                              Key::pgUp,  Key::down,      Key::pgDn, Key::home, Key::left,
-                             Key::right, Key::end,       Key::del};
-constexpr Key laterKeys[] = {Key::enter, Key::backspace, Key::esc, Key::home,
-                             Key::left,  Key::right,     Key::end, Key::del};
+                             Key::right, Key::end,       Key::del,  Key::ctrlU};
+constexpr Key laterKeys[] = {Key::enter, Key::backspace, Key::esc, Key::home, Key::left,
+                             Key::right, Key::end,       Key::del, Key::ctrlU};
 
 constexpr int16_t maxText = 81;
 
@@ -102,13 +102,17 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
                 platform::bell();
             }
             break;
+        case Key::ctrlU:
+            work[0] = '\0';
+            i = 0;
+            redraw();
+            break;
         default:
-            // Typing overwrites the character under the cursor and keeps the
-            // rest, so the field always shows the text that Enter returns.
+            // Typing replaces the rest of the text from the cursor on, so
+            // that a new text typed over an old one keeps none of its tail.
             work[i] = static_cast<char>(codeOf(key));
-            if (i == len)
-                work[i + 1] = '\0';
-            window.putChar(codeOf(key), 0, row);
+            work[i + 1] = '\0';
+            redraw();
             if (i < fieldWidth - 1)
                 ++i;
             break;

@@ -82,15 +82,19 @@ TEST_F(LineEditorTest, EditingKeys) {
         int bells;
     } cases[] = {
         {"abc", {Key::end, 'd', Key::enter}, "abcd", 19, 0},
-        {"abc", {Key::right, 'X', Key::enter}, "aXc", 17, 0}, // overwrites, keeps the rest
+        // Typing replaces the rest of the text; Ctrl-U empties the field.
+        {"abc", {Key::right, 'X', Key::enter}, "aX", 17, 0},
+        {"Lanterns", {'G', 'u', 'i', 'l', 'd', Key::enter}, "Guild", 20, 0},
+        {"abc", {Key::ctrlU, Key::enter}, "", 15, 0},
+        {"abc", {Key::end, Key::ctrlU, 'x', Key::enter}, "x", 16, 0},
         {"abcd", {Key::right, Key::del, Key::enter}, "acd", 16, 0},
         {"abcd", {Key::right, Key::right, Key::backspace, Key::enter}, "acd", 16, 0},
         {"abc", {Key::end, Key::right, Key::enter}, "abc", 18, 1},
         {"abc", {Key::left, Key::enter}, "abc", 15, 1},
         {"abc", {Key::backspace, Key::enter}, "abc", 15, 1},
         {"abc", {Key::end, Key::del, Key::enter}, "abc", 18, 1},
-        {"abc", {Key::end, Key::home, 'Z', Key::enter}, "Zbc", 16, 0},
-        {"abc", {Key::end, Key::left, Key::left, 'q', Key::enter}, "aqc", 17, 0},
+        {"abc", {Key::end, Key::home, 'Z', Key::enter}, "Z", 16, 0},
+        {"abc", {Key::end, Key::left, Key::left, 'q', Key::enter}, "aq", 17, 0},
         {"", {'H', 'i', '.', Key::enter}, "Hi.", 18, 0},
         // Code page 437 characters above 127 are typed like any other, and
         // a text that holds them is kept.
