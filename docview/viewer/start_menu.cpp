@@ -57,8 +57,11 @@ void runStartMenu(ViewerState& viewer, SearchState& search) {
         for (;;) {
             moveBar(highlighted, selected);
             highlighted = selected;
-            static constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down};
-            const Key pressed = readKey({"", menuKeys}, true);
+            static constexpr Key menuKeys[] = {Key::enter, Key::up, Key::down, Key::esc};
+            const Key pressed = readKey({"Q", menuKeys}, true);
+            // q and Esc leave as leaving the viewer does: to the closing screen.
+            if (pressed == Key::esc || pressed == typedCharacter('Q'))
+                return;
             // With two options, Up and Down both move to the other one.
             if (pressed == Key::up || pressed == Key::down)
                 selected = static_cast<int16_t>(1 - selected);

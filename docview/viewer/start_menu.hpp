@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// The title screen with its two options; runs the chosen one.
+// The title screen with its two options; runs the chosen one, or none after
+// q or Esc.
 void runStartMenu(ViewerState& viewer, SearchState& search);
 
 // Sets the attribute of count cells from (col, row) on to makeAttr(fg, bg).

@@ -90,6 +90,8 @@ TEST_F(ProgramTest, RunsToTheFarewellEitherWay) {
         {"export", {Key::down, Key::enter, ' ', 'k'}, true},
         {"viewer, closing screen ended by an arrow", {Key::enter, Key::esc, Key::up}, false},
         {"export, closing screen ended by F1", {Key::up, Key::enter, 'x', Key::f1}, true},
+        {"title screen left with q", {'q', 'k'}, false},
+        {"title screen left with Esc", {Key::down, Key::esc, 'k'}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

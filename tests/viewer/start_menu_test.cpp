@@ -122,8 +122,8 @@ TEST_F(StartMenuTest, UpAndDownMoveTheBarBetweenTheTwoOptions) {
     const std::vector<uint8_t> imageRow19 = barAttrs(19);
 
     const std::vector<vp::ScriptKey> ignored = {
-        Key::esc,  'a',      'h',       'P',       '5',     ' ',     Key::left, Key::right,
-        Key::home, Key::end, Key::pgUp, Key::pgDn, Key::f1, Key::f6, Key::del,  Key::backspace};
+        'a',      'h',       'P',       '5',     ' ',     Key::left, Key::right,    Key::home,
+        Key::end, Key::pgUp, Key::pgDn, Key::f1, Key::f6, Key::del,  Key::backspace};
     struct Case {
         const char* name;
         std::vector<vp::ScriptKey> keys;
@@ -167,7 +167,7 @@ TEST_F(StartMenuTest, EnterRunsTheChosenOption) {
         {"up, enter", {Key::up, Key::enter}, true},
         {"down, down, enter", {Key::down, Key::down, Key::enter}, false},
         {"up, down, enter", {Key::up, Key::down, Key::enter}, false},
-        {"other keys, enter", {Key::esc, 'q', Key::left, Key::f2, Key::enter}, false},
+        {"other keys, enter", {'a', Key::left, Key::f2, Key::enter}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,5 +183,23 @@ TEST_F(StartMenuTest, EnterRunsTheChosenOption) {
             EXPECT_EQ(vp::rowText(1, 1, 31), "Creating ASCII DoX... All Done!");
         else
             EXPECT_EQ(vp::rowText(4, 1, static_cast<int>(firstLine.size())), firstLine);
+    }
+}
+
+// q and Esc leave the title screen with neither option run, wherever the
+// bar stands.
+TEST_F(StartMenuTest, QAndEscLeaveWithoutChoosing) {
+    const std::vector<std::vector<vp::ScriptKey>> ways = {
+        {Key::esc}, {'q'}, {'Q'}, {Key::down, Key::esc}, {Key::down, 'q'}};
+    for (const auto& keys : ways) {
+        vp::reset();
+        for (vp::ScriptKey k : keys)
+            vp::pushKey(k);
+        ViewerState viewer;
+        SearchState search;
+        runStartMenu(viewer, search);
+        EXPECT_EQ(vp::keysLeft(), 0u);
+        EXPECT_FALSE(std::filesystem::exists("ASCII.DOX"));
+        EXPECT_EQ(vp::rowText(18, 30, 47), "Use our own viewer"); // no viewer drawn over it
     }
 }
