@@ -45,7 +45,7 @@ void scrollOneLine(benchmark::State& state) {
 }
 
 // A text found nowhere: the search looks at every page, then shows its end
-// notice (the virtual clock makes the notice's wait free).
+// notice until a key.
 void searchWholeDocument(benchmark::State& state) {
     ViewerState viewer = startViewer();
     SearchState search;
@@ -54,9 +54,10 @@ void searchWholeDocument(benchmark::State& state) {
         virtualPlatform::pushText("xyzzy");
         virtualPlatform::pushKey(Key::enter); // the text
         virtualPlatform::pushKey(Key::enter); // the case question
+        virtualPlatform::pushKey(Key::esc);   // the end notice
         state.ResumeTiming();
-        viewer.topLine = runSearch(search, viewer.windows, 0);
-        if (virtualPlatform::keysLeft() != 0 || virtualPlatform::elapsedMilliseconds() == 0) {
+        viewer.topLine = runSearch(search, viewer.windows, 0, Direction::forward);
+        if (virtualPlatform::keysLeft() != 0 || virtualPlatform::bells() == 0) {
             state.SkipWithError("the search did not run to its end notice");
             break;
         }

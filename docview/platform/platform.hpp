@@ -110,6 +110,10 @@ void moveBlock(int left, int top, int right, int bottom, int destLeft, int destT
 // An audible signal that draws nothing.
 void bell();
 
+// Shows the whole screen anew at the next wait, whatever the display holds
+// now (after output from elsewhere reached the terminal).
+void repaintAll();
+
 // Waits this long; no key is read meanwhile, so typed keys stay queued.
 void waitMilliseconds(int milliseconds);
 

@@ -38,6 +38,7 @@ struct State {
     std::function<void()> waitHook;
     int printerInits = 0, printerJobs = 0, printerStops = 0;
     int bells = 0;
+    int repaints = 0;
     long long elapsed = 0;
     int inputWaits = 0;
     long long seconds = 0;
@@ -143,6 +144,10 @@ void moveBlock(int left, int top, int right, int bottom, int destLeft, int destT
 
 void bell() {
     ++state().bells;
+}
+
+void repaintAll() {
+    ++state().repaints;
 }
 
 void waitMilliseconds(int milliseconds) {
@@ -399,6 +404,9 @@ uint8_t textAttribute() {
 }
 int bells() {
     return state().bells;
+}
+int repaints() {
+    return state().repaints;
 }
 long long elapsedMilliseconds() {
     return state().elapsed;

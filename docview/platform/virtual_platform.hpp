@@ -95,6 +95,7 @@ int cursorRow();
 platform::CursorShape cursorShape();
 uint8_t textAttribute();
 int bells();
+int repaints(); // requests to show the whole screen anew
 long long elapsedMilliseconds();
 int waitsForInput();
 void setCalendarSeconds(long long seconds);

@@ -23,20 +23,43 @@ constexpr FieldStyle searchFieldStyle{colour::yellow, colour::blue, lightShade};
 constexpr int16_t toggleCol = 16;
 constexpr int16_t toggleRow = 5;
 
+// The code page 437 letters that have both cases in it, small then capital.
+constexpr uint8_t caseCp437Pairs[][2] = {
+    {0x81, 0x9A}, // ü Ü
+    {0x82, 0x90}, // é É
+    {0x84, 0x8E}, // ä Ä
+    {0x86, 0x8F}, // å Å
+    {0x87, 0x80}, // ç Ç
+    {0x91, 0x92}, // æ Æ
+    {0x94, 0x99}, // ö Ö
+    {0xA4, 0xA5}, // ñ Ñ
+    {0xE5, 0xE4}, // σ Σ
+    {0xED, 0xE8}, // φ Φ
+};
+
 void upperCase(char* text) {
     for (; *text; ++text)
-        *text = static_cast<char>(upperCaseAscii(*text));
+        *text = static_cast<char>(upperCaseCp437(static_cast<uint8_t>(*text)));
 }
 
 // The line as matching sees it: upper-cased unless case matters.
 std::string workCopy(const SearchState& search, int16_t line) {
     std::string copy = documentLine(line);
-    if (!search.caseSensitive)
+    if (!search.patternCaseSensitive)
         upperCase(copy.data());
     return copy;
 }
 
 } // namespace
+
+uint8_t upperCaseCp437(uint8_t ch) {
+    if (ch >= 'a' && ch <= 'z')
+        return static_cast<uint8_t>(ch - 'a' + 'A');
+    for (const auto& pair : caseCp437Pairs)
+        if (ch == pair[0])
+            return pair[1];
+    return ch;
+}
 
 bool hasVisibleChar(const char* text) {
     for (const char* p = text; *p; ++p)
@@ -65,9 +88,13 @@ bool askCaseSensitivity(TextWindow& dialog, SearchState& search, int16_t col, in
         pressed = platform::readKeyPress();
         if (pressed == Key::enter || pressed == Key::esc)
             break;
+        if (pressed == typedCharacter('y') || pressed == typedCharacter('Y'))
+            search.caseSensitive = true;
+        else if (pressed == typedCharacter('n') || pressed == typedCharacter('N'))
+            search.caseSensitive = false;
         // The PC reads an extended key as two characters, 0 and its scan
         // code, so it turns the answer over twice.
-        if (!isExtendedKey(pressed))
+        else if (!isExtendedKey(pressed))
             search.caseSensitive = !search.caseSensitive;
     }
     platform::setCursorShape(platform::CursorShape::hidden);
@@ -89,6 +116,7 @@ bool askSearchText(SearchState& search) {
             !askCaseSensitivity(dialog, search, toggleCol, toggleRow))
             continue;
         std::memcpy(search.pattern, search.text, sizeof search.pattern);
+        search.patternCaseSensitive = search.caseSensitive;
         if (!search.caseSensitive)
             upperCase(search.pattern);
         accepted = true;
@@ -119,18 +147,33 @@ void markMatches(const SearchState& search, TextWindow& pane, int16_t first) {
     }
 }
 
-int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from) {
-    if (!askSearchText(search))
-        return from;
-    int16_t page = from;
+namespace {
+
+int16_t pageAfter(int16_t page, Direction direction) {
+    return direction == Direction::forward ? nextPageStart(page) : previousPageStart(page);
+}
+
+// Whether no page lies beyond this one in the direction.
+bool isLastPage(int16_t page, Direction direction) {
+    return direction == Direction::forward ? lastLineOfPage(page) >= lastLine : page == 0;
+}
+
+// Until a key, so that the news is not missed.
+void showEndOfSearch() {
+    messageBox("  End of Search!  ", centred, 12, colour::black, colour::lightGrey, 0);
+}
+
+// Search mode: shows each page from `page` on that holds a match. Space
+// goes on in the direction, n and N go on forward and backward, Esc stops.
+int16_t showMatches(const SearchState& search, ViewerWindows& windows, int16_t from, int16_t page,
+                    Direction direction, bool lastPageSeen) {
     int16_t shown = -1; // the page drawn with its marks; -1 while the viewer's is shown
-    bool lastPageSeen = false;
     windows.statusBar.writeCoded(searchModeStatus, 1, 1);
     // The pane takes every row there is now; every page stays a full one.
     const platform::ScopedRelayout relayout([&] {
         from = fittingPageStart(from);
         page = fittingPageStart(page);
-        lastPageSeen = lastLineOfPage(page) >= lastLine;
+        lastPageSeen = isLastPage(page, direction);
         windows.statusBar.writeCoded(searchModeStatus, 1, 1);
         if (shown < 0) {
             drawPage(windows.pane, from);
@@ -146,16 +189,41 @@ int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from) {
             markMatches(search, windows.pane, page);
             shown = page;
             static constexpr Key stopKeys[] = {Key::esc};
-            if (readKey({" ", stopKeys}, false) == Key::esc)
+            const Key pressed = readKey({" nN", stopKeys}, false);
+            if (pressed == Key::esc)
                 return page;
+            if (pressed != typedCharacter(' ')) {
+                direction =
+                    pressed == typedCharacter('n') ? Direction::forward : Direction::backward;
+                lastPageSeen = isLastPage(page, direction);
+            }
         }
         if (lastPageSeen) {
-            messageBox("  End of Search!  ", centred, 12, colour::black, colour::lightGrey,
-                       noticeMilliseconds);
+            showEndOfSearch();
             return from;
         }
-        page = nextPageStart(page);
-        if (lastLineOfPage(page) >= lastLine)
-            lastPageSeen = true;
+        page = pageAfter(page, direction);
+        lastPageSeen = isLastPage(page, direction);
     }
+}
+
+} // namespace
+
+int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from, Direction direction) {
+    if (!askSearchText(search))
+        return from;
+    return showMatches(search, windows, from, from, direction, false);
+}
+
+int16_t repeatSearch(SearchState& search, ViewerWindows& windows, int16_t from,
+                     Direction direction) {
+    if (search.pattern[0] == '\0')
+        return runSearch(search, windows, from, direction);
+    if (isLastPage(from, direction)) {
+        windows.statusBar.writeCoded(searchModeStatus, 1, 1);
+        showEndOfSearch();
+        return from;
+    }
+    const int16_t page = pageAfter(from, direction);
+    return showMatches(search, windows, from, page, direction, isLastPage(page, direction));
 }

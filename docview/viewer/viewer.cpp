@@ -5,6 +5,7 @@
 #include "document/document.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
+#include "viewer/key_help.hpp"
 
 #include <cstdio>
 
@@ -31,31 +32,62 @@ double readPercent(int16_t topLine) {
     return static_cast<float>(lastLineOfPage(topLine)) * 100.0f / static_cast<float>(lastLine);
 }
 
-// The keys of pagers stand for the status bar's keys, for terminals that
-// keep the function keys for themselves and for users of less.
-Key withPagerKeys(Key k) {
-    if (!isTypedCharacter(k))
-        return k;
-    switch (codeOf(k)) {
-    case '/':
-        return Key::f1;
-    case 'j':
-        return Key::down;
-    case 'k':
-        return Key::up;
-    case ' ':
-        return Key::pgDn;
-    case 'b':
-        return Key::pgUp;
-    case 'g':
-        return Key::home;
-    case 'G':
-        return Key::end;
-    case 'q':
-        return Key::esc;
-    default:
-        return k;
-    }
+// What a key asks of the viewer.
+enum class Command {
+    none,
+    lineUp,
+    lineDown,
+    pageUp,
+    pageDown,
+    start,
+    end,
+    searchForward,
+    searchBackward,
+    againForward,
+    againBackward,
+    print,
+    help,
+    repaint,
+    leave,
+};
+
+struct Binding {
+    Key key;
+    Command command;
+};
+
+// The status bar's keys, and the keys of less for each of them, for
+// terminals that keep the function keys for themselves and for its users.
+constexpr Binding bindings[] = {
+    {Key::up, Command::lineUp},
+    {typedCharacter('k'), Command::lineUp},
+    {Key::down, Command::lineDown},
+    {typedCharacter('j'), Command::lineDown},
+    {Key::pgUp, Command::pageUp},
+    {typedCharacter('b'), Command::pageUp},
+    {Key::pgDn, Command::pageDown},
+    {typedCharacter(' '), Command::pageDown},
+    {Key::home, Command::start},
+    {typedCharacter('g'), Command::start},
+    {Key::end, Command::end},
+    {typedCharacter('G'), Command::end},
+    {Key::f1, Command::searchForward},
+    {typedCharacter('/'), Command::searchForward},
+    {typedCharacter('?'), Command::searchBackward},
+    {typedCharacter('n'), Command::againForward},
+    {typedCharacter('N'), Command::againBackward},
+    {Key::f2, Command::print},
+    {typedCharacter('h'), Command::help},
+    {Key::ctrlL, Command::repaint},
+    {Key::esc, Command::leave},
+    {typedCharacter('q'), Command::leave},
+};
+
+Command commandOf(Key key) {
+    for (const Binding& binding : bindings)
+        if (binding.key == key)
+            return binding.command;
+    return Command::none;
 }
 
 void jumpTo(ViewerState& viewer, int16_t line) {
@@ -93,48 +125,68 @@ void runViewer(ViewerState& viewer, SearchState& search) {
         mouseSensitivity(15, 15);
     }
 
-    Key k{};
-    do {
+    for (;;) {
         showReadPercent(viewer.windows.statusBar, readPercent(viewer.topLine));
-        k = withPagerKeys(readInput(viewer.mouseActive));
-        switch (k) {
-        case Key::f1:
-            viewer.topLine = runSearch(search, viewer.windows, viewer.topLine);
+        switch (commandOf(readInput(viewer.mouseActive))) {
+        case Command::searchForward:
+            viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, Direction::forward);
             drawStatusAndPage(viewer);
             break;
-        case Key::f2:
+        case Command::searchBackward:
+            viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, Direction::backward);
+            drawStatusAndPage(viewer);
+            break;
+        case Command::againForward:
+            viewer.topLine =
+                repeatSearch(search, viewer.windows, viewer.topLine, Direction::forward);
+            drawStatusAndPage(viewer);
+            break;
+        case Command::againBackward:
+            viewer.topLine =
+                repeatSearch(search, viewer.windows, viewer.topLine, Direction::backward);
+            drawStatusAndPage(viewer);
+            break;
+        case Command::print:
             printDocument();
             break;
-        case Key::home:
+        case Command::help:
+            showKeyHelp();
+            break;
+        case Command::repaint:
+            platform::repaintAll();
+            break;
+        case Command::start:
             if (notAtTop(viewer))
                 jumpTo(viewer, 0);
             break;
-        case Key::up:
+        case Command::lineUp:
             if (notAtTop(viewer)) {
                 --viewer.topLine;
                 scrollPageUp(viewer.windows.pane, viewer.topLine);
             }
             break;
-        case Key::pgUp:
+        case Command::pageUp:
             if (notAtTop(viewer))
                 jumpTo(viewer, previousPageStart(viewer.topLine));
             break;
-        case Key::end:
+        case Command::end:
             if (notAtBottom(viewer))
                 jumpTo(viewer, lastPageStart());
             break;
-        case Key::down:
+        case Command::lineDown:
             if (notAtBottom(viewer)) {
                 ++viewer.topLine;
                 scrollPageDown(viewer.windows.pane, viewer.topLine);
             }
             break;
-        case Key::pgDn:
+        case Command::pageDown:
             if (notAtBottom(viewer))
                 jumpTo(viewer, nextPageStart(viewer.topLine));
             break;
-        default:
+        case Command::leave:
+            return;
+        case Command::none:
             break;
         }
-    } while (k != Key::esc);
+    }
 }

@@ -106,15 +106,21 @@ TEST_F(ViewerTest, NavigationKeyAsFirstKeyKeepsTheLastText) {
     }
 }
 
-TEST_F(ViewerTest, CaseQuestionFlipsOnEveryCharacter) {
+TEST_F(ViewerTest, CaseQuestionKeys) {
     const struct {
         std::vector<vp::ScriptKey> keys;
         bool accepted;
         bool sensitive;
     } cases[] = {
-        {{'y', Key::enter}, true, true},          {{'y', 'y', Key::enter}, true, false},
-        {{'n', Key::enter}, true, true},      // any key flips, whatever its letter
-        {{Key::up, Key::enter}, true, false}, // an extended key flips twice
+        // y and n say the answer; any other character turns it over.
+        {{'y', Key::enter}, true, true},
+        {{'y', 'y', Key::enter}, true, true},
+        {{'Y', 'n', Key::enter}, true, false},
+        {{'y', 'N', Key::enter}, true, false},
+        {{'x', Key::enter}, true, true},
+        {{'x', 'x', Key::enter}, true, false},
+        {{'y', 'x', Key::enter}, true, false},
+        {{Key::up, Key::enter}, true, false}, // an extended key turns it over twice
         {{'y', Key::esc, Key::esc}, false, true},
     };
     for (const auto& c : cases) {
@@ -168,6 +174,50 @@ TEST_F(ViewerTest, MatchesAreMarkedByCaseAndNeverOverlap) {
     }
 }
 
+// Without case, every letter that code page 437 has in both cases finds the
+// other case; letters it has in one case only find just themselves.
+TEST_F(ViewerTest, SearchWithoutCaseFoldsEveryLetterWithTwoCases) {
+    const struct {
+        const char* small;
+        const char* capital;
+    } pairs[] = {{"a", "A"},       {"z", "Z"},       {"\x81", "\x9A"}, {"\x82", "\x90"},
+                 {"\x84", "\x8E"}, {"\x86", "\x8F"}, {"\x87", "\x80"}, {"\x91", "\x92"},
+                 {"\x94", "\x99"}, {"\xA4", "\xA5"}, {"\xE5", "\xE4"}, {"\xED", "\xE8"}};
+    const auto finds = [this](const std::string& typed, const std::string& line) {
+        useLines({"<" + line + ">"});
+        search = SearchState{};
+        enterSearch(typed);
+        EXPECT_TRUE(askSearchText(search));
+        return pageHasMatch(search, 0);
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.capital);
+        EXPECT_TRUE(finds(pair.small, pair.capital));
+        EXPECT_TRUE(finds(pair.capital, pair.small));
+        EXPECT_TRUE(finds(pair.capital, pair.capital));
+    }
+    // \xA0 is a with an acute, \x85 a with a grave, \x98 y with a diaeresis,
+    // \xE1 sharp s: none has a capital in code page 437.
+    const struct {
+        const char* typed;
+        const char* line;
+    } distinct[] = {{"\xA0", "A"}, {"a", "\xA0"}, {"\x85", "A"}, {"\x98", "Y"}, {"\xE1", "S"}};
+    for (const auto& d : distinct) {
+        SCOPED_TRACE(d.typed);
+        EXPECT_FALSE(finds(d.typed, d.line));
+    }
+}
+
+TEST_F(ViewerTest, CapitalsFindAccentedWordsAndMarkThem) {
+    useLines({"Caf\x82 au lait", "CAF\x90", "cafe"});
+    enterSearch("CAF\x90");
+    vp::pushKey(Key::esc);
+    searchFromTop();
+    expectMarks(4, span(1, 4));
+    expectMarks(5, span(1, 4));
+    expectMarks(6, {});
+}
+
 // Line numbers of the document with the word "needle".
 std::vector<std::string> needlesAt(std::initializer_list<int> at) {
     std::vector<std::string> lines = numberedLines(236);
@@ -194,8 +244,9 @@ TEST_F(ViewerTest, SearchWalksForwardOverPagesWithMatches) {
             EXPECT_EQ(vp::rowText(4), padded(documentLine(shown[spaces])));
             EXPECT_EQ(vp::elapsedMilliseconds(), 0);
         } else {
+            vp::pushKey('x'); // ends the end notice
             searchFromTop();
-            EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+            EXPECT_EQ(vp::keysLeft(), 0u);
             EXPECT_EQ(vp::bells(), 1);
             EXPECT_EQ(vp::rowText(4), padded(documentLine(214))); // the last page shown
         }
@@ -228,9 +279,10 @@ TEST_F(ViewerTest, SearchFromTheLastPageLooksAtItTwice) {
 
     search = SearchState{};
     enterSearch("needle");
-    vp::pushKeys({' ', ' '});
+    vp::pushKeys({' ', ' ', Key::enter});
     searchFromTop();
-    EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
+    EXPECT_EQ(vp::bells(), 1);
+    EXPECT_EQ(vp::keysLeft(), 0u);
     EXPECT_EQ(viewer.topLine, 214);
 }
 
@@ -238,22 +290,22 @@ TEST_F(ViewerTest, NoMatchShowsSearchModeThenTheEndNotice) {
     runViewerOn({Key::pgDn});
     const std::string paneBefore = vp::screenText().substr(3 * 81);
     const std::string row14Before = vp::rowText(14);
+    // The key that ends the notice is taken by it; the pane is as it was.
     enterSearch("no such text anywhere");
-    // While the notice shows, the dialog is gone already.
-    std::vector<std::string> notice, row14;
-    vp::onWait([&] {
-        notice.push_back(vp::rowText(12, 31, 48));
-        row14.push_back(vp::rowText(14));
-        EXPECT_EQ(rowAttrs(12, 31, 48), std::vector<uint8_t>(18, 0x70));
-    });
+    vp::pushText("j");
     searchFromTop();
-    vp::onWait(nullptr);
-    EXPECT_EQ(notice, std::vector<std::string>{"  End of Search!  "});
-    EXPECT_EQ(row14, std::vector<std::string>{row14Before});
+    EXPECT_EQ(vp::keysLeft(), 0u);
     EXPECT_EQ(viewer.topLine, 22);
     EXPECT_EQ(vp::screenText().substr(3 * 81), paneBefore);
-    EXPECT_EQ(vp::elapsedMilliseconds(), 1500);
     EXPECT_EQ(vp::bells(), 1);
+
+    // The notice stays until that key; the dialog is gone already.
+    enterSearch("no such text anywhere");
+    EXPECT_THROW(searchFromTop(), vp::ScriptEnded);
+    EXPECT_EQ(vp::rowText(12, 31, 48), "  End of Search!  ");
+    EXPECT_EQ(rowAttrs(12, 31, 48), std::vector<uint8_t>(18, 0x70));
+    EXPECT_EQ(vp::rowText(14), row14Before);
+    EXPECT_EQ(vp::elapsedMilliseconds(), 0);
 
     EXPECT_EQ(vp::rowText(2), " [ SEARCH MODE ]           \xB3 Find Again Space bar \xB3"
                               "              End Search ESC ");
@@ -277,3 +329,71 @@ TEST_F(ViewerTest, ViewerTakesTheFoundPageWithoutMarks) {
 }
 
 } // namespace
+
+// The search keys of less: ? searches backward, n and N repeat the last
+// search forward and backward from the page shown, in search mode as well
+// as after it; with no search yet they ask for one.
+TEST_F(ViewerTest, SearchKeysOfLess) {
+    const std::vector<vp::ScriptKey> needle = {'n', 'e', 'e',        'd',
+                                               'l', 'e', Key::enter, Key::enter};
+    const auto after = [&needle](std::vector<vp::ScriptKey> keys, std::size_t at) {
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), needle.begin(), needle.end());
+        return keys;
+    };
+    // Matches on lines 5, 50, 100 and 216. Forward the pages start at 0,
+    // 22, 44, ..., 198, 214; backward from 214 at 192, 170, ..., 82, 60.
+    const struct {
+        const char* name;
+        std::vector<vp::ScriptKey> keys;
+        int16_t top;
+    } cases[] = {
+        {"/ stops on the first page", after({'/', Key::esc}, 1), 0},
+        {"n after search mode", after({'/', Key::esc, 'n', Key::esc}, 1), 44},
+        {"n twice", after({'/', Key::esc, 'n', Key::esc, 'n', Key::esc}, 1), 88},
+        {"N back", after({'/', Key::esc, 'n', Key::esc, 'n', Key::esc, 'N', Key::esc}, 1), 44},
+        {"n and N in search mode", after({'/', 'n', 'n', 'N', Key::esc}, 1), 44},
+        {"? from the end", after({Key::end, '?', Key::esc}, 2), 214},
+        {"? and Space go on backward", after({Key::end, '?', ' ', Key::esc}, 2), 82},
+        {"N with no search yet asks for one", after({Key::pgDn, 'N', Key::esc}, 2), 0},
+        {"n with no search yet asks for one", after({Key::pgDn, 'n', Key::esc}, 2), 44},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vp::reset();
+        useLines(needlesAt({5, 50, 100, 216}));
+        search = SearchState{};
+        for (vp::ScriptKey k : c.keys)
+            vp::pushKey(k);
+        EXPECT_THROW(runViewer(viewer, search), vp::ScriptEnded);
+        EXPECT_EQ(viewer.topLine, c.top);
+        expectPage(c.top);
+        EXPECT_EQ(vp::bells(), 0);
+    }
+}
+
+// n past the last match, or on the last page, says so until a key and
+// stays where it was.
+TEST_F(ViewerTest, RepeatedSearchWithNothingFurtherShowsTheEnd) {
+    useLines(needlesAt({5}));
+    const struct {
+        const char* name;
+        std::vector<vp::ScriptKey> moves;
+        int16_t top;
+    } cases[] = {{"n on the last page", {Key::end, 'n'}, 214},
+                 {"N on the first page", {'N'}, 0},
+                 {"n past the last match", {'n'}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vp::reset();
+        search = SearchState{};
+        vp::pushKey('/');
+        enterSearch("needle");
+        vp::pushKey(Key::esc);
+        for (vp::ScriptKey k : c.moves)
+            vp::pushKey(k);
+        EXPECT_THROW(runViewer(viewer, search), vp::ScriptEnded);
+        EXPECT_EQ(vp::rowText(12, 31, 48), "  End of Search!  ");
+        EXPECT_EQ(vp::bells(), 1);
+        EXPECT_EQ(viewer.topLine, c.top);
+    }
+}

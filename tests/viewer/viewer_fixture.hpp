@@ -79,7 +79,9 @@ class ViewerTest : public VirtualScreenTest {
     }
 
     // A search from the page shown, as the viewer starts it.
-    void searchFromTop() { viewer.topLine = runSearch(search, viewer.windows, viewer.topLine); }
+    void searchFromTop(Direction direction = Direction::forward) {
+        viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, direction);
+    }
 
     ViewerState viewer;
     SearchState search;

@@ -255,3 +255,29 @@ TEST_F(ViewerTest, PagerKeysStandForTheStatusBarKeys) {
     runViewer(viewer, search); // returns: q left the viewer
     EXPECT_EQ(vp::keysLeft(), 0u);
 }
+
+// h lists the keys over the page; the key that closes the list does
+// nothing else, and the page comes back as it was.
+TEST_F(ViewerTest, HelpListsTheKeysUntilAKey) {
+    runViewerOn({Key::pgDn});
+    const std::vector<uint8_t> page = snapshot();
+    runViewerOn({Key::pgDn, 'h'});
+    EXPECT_EQ(vp::rowText(5, 10, 71).find("Keys of the viewer"), 22u);
+    for (const char* shown : {"PgUp PgDn b Space", "Ctrl-L", "the last search again", "Esc q",
+                              "Any key closes this list."}) {
+        EXPECT_NE(vp::screenText().find(shown), std::string::npos) << shown;
+    }
+    runViewerOn({Key::pgDn, 'h', 'q'});
+    EXPECT_EQ(snapshot(), page);
+    EXPECT_EQ(viewer.topLine, 22);
+}
+
+// Ctrl-L asks the display to show the whole screen anew and changes no cell.
+TEST_F(ViewerTest, CtrlLRepaintsTheWholeScreen) {
+    runViewerOn({Key::pgDn});
+    const std::vector<uint8_t> page = snapshot();
+    const int before = vp::repaints();
+    runViewerOn({Key::pgDn, Key::ctrlL});
+    EXPECT_EQ(vp::repaints(), before + 1);
+    EXPECT_EQ(snapshot(), page);
+}

@@ -116,6 +116,10 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
     composed.cursorVisible = cursorVisible;
 }
 
+void repaintAll() {
+    shown = Shown{};
+}
+
 void resized() {
     winsize size{};
     int terminalRows = platform::pcScreenRows, terminalColumns = columns;

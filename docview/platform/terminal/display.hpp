@@ -24,6 +24,10 @@ void reopen();
 // the screen it shows a short notice instead.
 void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible);
 
+// Forgets what the terminal shows: the next show clears it and draws
+// everything.
+void repaintAll();
+
 // The terminal changed size: takes the new size and draws everything anew
 // at the next show.
 void resized();

@@ -291,6 +291,10 @@ void bell() {
     display::bell();
 }
 
+void repaintAll() {
+    display::repaintAll();
+}
+
 void waitMilliseconds(int milliseconds) {
     show();
     using Clock = std::chrono::steady_clock;
