@@ -17,18 +17,25 @@ It fills a terminal of 80 x 24 or larger: the pages are as tall as the
 window. Not on a terminal (docview | less, docview > manual.txt), it prints
 the manual's text in the locale's encoding instead.
 
-The title screen: Up and Down move the bar, Enter chooses. Read the manual
-in the viewer, or write it to ASCII.DOX in the current directory (code page
-437, CR LF line ends; a symbolic link of that name is followed).
+The title screen: Up and Down move the bar, Enter chooses, q or Esc leaves.
+Read the manual in the viewer, or write it to
+ASCII.DOX in the current directory (code page 437, CR LF line ends; a
+symbolic link of that name is followed).
 
-Keys in the viewer:
+Keys in the viewer (h lists them too):
   Up, Down, j, k          one line (the mouse wheel and motion too)
   PgUp, PgDn, b, Space    one page
   Home, End, g, G         the start, the end
-  F1, /                   search forward: type the text, Enter, then say
-                          whether case matters; Space finds the next page
-                          with a match, Esc stops on the one shown
+  F1, /                   search forward: type the text (Ctrl-U empties the
+                          field), Enter, then say whether case matters (y,
+                          n); Space finds the next page with a match, n and
+                          N the next forward and backward, Esc stops on the
+                          one shown
+  ?                       search backward
+  n, N                    the last search again, forward, backward
   F2                      print; Ctrl-X stops
+  h                       list the keys
+  Ctrl-L                  repaint the screen
   Esc, q                  leave the viewer
 
 Environment:
