@@ -1,8 +1,14 @@
 #include "controls.hpp"
 
+#include "platform/platform.hpp"
+
 #include <curses.h>
 
 namespace terminal {
+
+int screenLeft(const Controls& c) {
+    return (c.columns - platform::screenColumns) / 2;
+}
 
 const std::string& formatted(const Numbered& control, int first, int second) {
     static const std::string none;

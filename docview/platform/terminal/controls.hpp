@@ -21,6 +21,12 @@ struct Numbered {
     mutable std::unordered_map<uint32_t, std::string> formatted{};
 };
 
+struct Controls;
+
+// The terminal columns left of the screen, which stands centred in a wider
+// terminal.
+int screenLeft(const Controls& c);
+
 // The control with these numbers put in; empty when the terminal has none.
 const std::string& formatted(const Numbered& control, int first, int second = 0);
 

@@ -132,6 +132,10 @@ void resized() {
     noticeShown = false;
 }
 
+int screenLeft() {
+    return terminal::screenLeft(controls);
+}
+
 int screenRows() {
     const bool fits = controls.rows >= platform::minScreenRows && controls.columns >= columns;
     return fits ? controls.screenRows : 0;

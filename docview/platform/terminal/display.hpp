@@ -36,6 +36,9 @@ void resized();
 // is too small for one.
 int screenRows();
 
+// The terminal columns left of the screen.
+int screenLeft();
+
 void bell();
 
 // Bytes to the terminal at once (mouse modes, frames).

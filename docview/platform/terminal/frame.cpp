@@ -22,20 +22,16 @@ bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
 
 // ---- The screen on the terminal ----------------------------------------------
 
-// The screen stands centred in a wider terminal; rows below a screen of the
-// most rows there can be stay empty. What is outside it is the margin, in
-// the terminal's own colours.
-int leftMargin(const Controls& c) {
-    return (c.columns - columns) / 2;
-}
-
+// The screen stands centred in a wider terminal (screenLeft); rows below a
+// screen of the most rows there can be stay empty. What is outside it is the
+// margin, in the terminal's own colours.
 bool fillsTerminal(const Controls& c) {
     return c.columns == columns && c.rows == c.screenRows;
 }
 
 // The terminal's column of a column of the screen.
 int onTerminal(int col, const Controls& c) {
-    return col + leftMargin(c);
+    return col + screenLeft(c);
 }
 
 // Writing the last cell of a terminal that wraps at once would scroll it.

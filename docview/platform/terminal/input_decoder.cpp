@@ -61,10 +61,11 @@ std::string withoutModifiers(std::string_view sequence) {
 
 // ---- Mouse reports ---------------------------------------------------------
 
-// A report of the pointer at a column and row (1-based), or of the wheel.
-// A report outside the screen is dropped.
-void mouseReport(InputDecoder& decoder, unsigned button, unsigned col, unsigned row,
+// A report of the pointer at a terminal column and row (1-based), or of the
+// wheel. A report outside the screen is dropped.
+void mouseReport(InputDecoder& decoder, unsigned button, unsigned terminalCol, unsigned row,
                  DecodedInput& into) {
+    const int col = static_cast<int>(terminalCol) - decoder.screenLeft;
     if (col < 1 || col > platform::screenColumns || row < 1 ||
         row > static_cast<unsigned>(decoder.screenRows))
         return;

@@ -34,7 +34,9 @@ struct InputDecoder {
     bool stringEndsAtBell = false; // an OSC may end with BEL instead of ST
     std::mbstate_t multibyte{};    // a typed character begun but not finished
     int mouseRow = 0;              // where the last mouse report put the pointer; 0 none yet
-    int screenRows = platform::pcScreenRows; // reports below the screen are dropped
+    // Where the screen stands on the terminal: reports off it are dropped.
+    int screenLeft = 0; // terminal columns left of it
+    int screenRows = platform::pcScreenRows;
 };
 
 struct DecodedInput {

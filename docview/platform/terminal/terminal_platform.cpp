@@ -85,11 +85,13 @@ void show() {
         endBySignal(SIGHUP); // the terminal has gone
 }
 
-// The screen takes the rows the terminal now has room for; when that
-// changed, what the program shows is laid out anew. A terminal too small
+// The screen takes the rows the terminal now has room for, and the mouse
+// reports count from where it now stands; when the rows changed, what the
+// program shows is laid out anew. A terminal too small
 // for any screen shows a notice, and the screen waits as it is.
 void followTerminalSize() {
     Session& s = session();
+    s.decoder.screenLeft = display::screenLeft();
     if (display::screenRows() == 0 || display::screenRows() == s.console.rows)
         return;
     console::resize(s.console, display::screenRows());
