@@ -42,8 +42,8 @@ void writeWholeImage(benchmark::State& state, const char* name) {
             break;
         }
     }
-    std::remove(path.c_str());
-    std::remove(folder);
+    static_cast<void>(std::remove(path.c_str()));
+    static_cast<void>(std::remove(folder));
 }
 
 } // namespace

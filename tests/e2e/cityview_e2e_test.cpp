@@ -358,7 +358,7 @@ TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
     ASSERT_FALSE(killedAfter({city, before, "-o", image}, 0, std::chrono::microseconds(0)));
     const auto wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    std::remove(image.c_str());
+    ASSERT_EQ(std::remove(image.c_str()), 0);
     std::mt19937 random(7);
     std::uniform_int_distribution<long> microseconds(0, wholeRun.count());
     int killed = 0;
