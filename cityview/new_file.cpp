@@ -1,12 +1,77 @@
 #include "new_file.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int endingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+// Holds the ending signals off for its lifetime.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : endingSignals) {
+            sigaddset(&ending, signal);
+        }
+        sigprocmask(SIG_BLOCK, &ending, &before);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before{};
+};
+
+// The named new file that an ending signal removes before it ends the
+// process; empty when there is none.
+char pendingName[PATH_MAX];
+
+void removePendingAndEnd(int signal) {
+    if (pendingName[0] != '\0') {
+        unlink(pendingName);
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// The fallback: a new file named path.XXXXXX, as a new file's mode.
+bool createNamedFile(const std::string& path, NewFile& file, std::string& error) {
+    std::string name = path + ".XXXXXX";
+    if (name.size() >= sizeof pendingName) {
+        error = std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    const EndingSignalsHeld held;
+    file.descriptor = mkostemp(name.data(), O_CLOEXEC);
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (file.descriptor < 0 || fchmod(file.descriptor, 0666 & ~mask) != 0) {
+        error = std::strerror(errno);
+        if (file.descriptor >= 0) {
+            close(file.descriptor);
+            unlink(name.c_str());
+            file.descriptor = -1;
+        }
+        return false;
+    }
+    std::memcpy(pendingName, name.c_str(), name.size() + 1);
+    for (const int signal : endingSignals) {
+        std::signal(signal, removePendingAndEnd);
+    }
+    file.ownName = name;
+    return true;
+}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -37,37 +102,47 @@ bool linkIn(int descriptor, const std::string& path) {
 } // namespace
 
 bool createNewFile(const std::string& path, NewFile& file, std::string& error) {
+    file.path = path;
     // The mode is 0666 less the umask, as for any new file.
     file.descriptor = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file.descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        return createNamedFile(path, file, error);
+    }
     if (file.descriptor < 0) {
         error = std::strerror(errno);
         return false;
     }
-    file.path = path;
     return true;
 }
 
 bool publishNewFile(NewFile& file, std::string& error) {
-    // Ending signals wait until the new file has its name.
-    sigset_t ending;
-    sigset_t before;
-    sigemptyset(&ending);
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-        sigaddset(&ending, signal);
+    bool published = false;
+    {
+        // Ending signals wait until the new file has its path.
+        const EndingSignalsHeld held;
+        published = file.ownName.empty()
+                        ? linkIn(file.descriptor, file.path)
+                        : std::rename(file.ownName.c_str(), file.path.c_str()) == 0;
+        if (!published) {
+            error = std::strerror(errno);
+        } else {
+            file.ownName.clear();
+            pendingName[0] = '\0';
+        }
     }
-    sigprocmask(SIG_BLOCK, &ending, &before);
-    const bool linked = linkIn(file.descriptor, file.path);
-    if (!linked) {
-        error = std::strerror(errno);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
     discardNewFile(file);
-    return linked;
+    return published;
 }
 
 void discardNewFile(NewFile& file) {
+    const EndingSignalsHeld held;
     if (file.descriptor >= 0) {
         close(file.descriptor);
         file.descriptor = -1;
+    }
+    if (!file.ownName.empty()) {
+        unlink(file.ownName.c_str());
+        file.ownName.clear();
+        pendingName[0] = '\0';
     }
 }

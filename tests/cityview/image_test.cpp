@@ -6,10 +6,10 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,14 +170,15 @@ TEST_F(Image, SvgDrawsEveryTerrainInItsColour) {
     EXPECT_NE(svg.find("width=\"" + std::to_string(layout.width) + "px\""), std::string::npos);
     // cairo writes a colour as three percentages.
     std::set<std::vector<int>> fills;
-    const std::regex fill(R"(fill:rgb\(([0-9.]+)%,([0-9.]+)%,([0-9.]+)%\))");
-    for (auto match = std::sregex_iterator(svg.begin(), svg.end(), fill);
-         match != std::sregex_iterator(); ++match) {
-        std::vector<int> colour;
-        for (int channel = 1; channel <= 3; ++channel) {
-            colour.push_back(static_cast<int>(std::lround(std::stod((*match)[channel]) * 2.55)));
+    const std::string fill = "fill:rgb(";
+    for (std::size_t at = svg.find(fill); at != std::string::npos; at = svg.find(fill, at + 1)) {
+        double red = 0, green = 0, blue = 0;
+        if (std::sscanf(svg.c_str() + at + fill.size(), "%lf%%,%lf%%,%lf%%", &red, &green, &blue) ==
+            3) {
+            fills.insert({static_cast<int>(std::lround(red * 2.55)),
+                          static_cast<int>(std::lround(green * 2.55)),
+                          static_cast<int>(std::lround(blue * 2.55))});
         }
-        fills.insert(colour);
     }
     for (int terrain = 0; terrain < terrainCount; ++terrain) {
         const Rgb colour = lookOf(static_cast<Terrain>(terrain)).colour;

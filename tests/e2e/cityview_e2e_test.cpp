@@ -326,7 +326,8 @@ TEST_F(Cityview, EveryLoneCellShowsInItsColourAtEveryWidth) {
 // Starts cityview and kills it with the signal after the delay; true when the
 // signal ended it (it may have finished first). Signal 0 lets it finish.
 bool killedAfter(const std::vector<std::string>& arguments, int signal,
-                 std::chrono::microseconds delay) {
+                 std::chrono::microseconds delay,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     std::vector<char*> argv;
     std::string program = CITYVIEW_PATH;
     argv.push_back(program.data());
@@ -337,6 +338,9 @@ bool killedAfter(const std::vector<std::string>& arguments, int signal,
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -349,30 +353,36 @@ bool killedAfter(const std::vector<std::string>& arguments, int signal,
     return WIFSIGNALED(status);
 }
 
-TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
-    // The old image is replaced whole or not at all, whatever the signal; only
-    // a kill in the moment of the swap leaves no image.
-    const std::string image = dir.path / "dune.png";
+// Kills cityview -o at random moments of a run, 100 times with each signal:
+// every time the folder holds the two cities and the old image or the whole
+// new one, and nothing else; only a SIGKILL in the moment of the swap may
+// leave no image. Returns how many runs the signal ended.
+int killAtRandom(const std::string& folder, const std::vector<int>& signals,
+                 const std::vector<std::pair<std::string, std::string>>& environment) {
+    const std::string city = folder + "/dune.cty";
+    const std::string before = folder + "/before.cty";
+    const std::string image = folder + "/dune.png";
     // Kills from the start to the end of a whole run, timed once here.
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_FALSE(killedAfter({city, before, "-o", image}, 0, std::chrono::microseconds(0)));
+    EXPECT_FALSE(
+        killedAfter({city, before, "-o", image}, 0, std::chrono::microseconds(0), environment));
     const auto wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    ASSERT_EQ(std::remove(image.c_str()), 0);
+    EXPECT_EQ(std::remove(image.c_str()), 0);
     std::mt19937 random(7);
     std::uniform_int_distribution<long> microseconds(0, wholeRun.count());
     int killed = 0;
-    for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    for (const int signal : signals) {
         for (int run = 0; run < 100; ++run) {
             if (!std::filesystem::exists(image)) {
                 std::ofstream(image) << "old picture";
             }
             killed += killedAfter({city, before, "-o", image}, signal,
-                                  std::chrono::microseconds(microseconds(random)))
+                                  std::chrono::microseconds(microseconds(random)), environment)
                           ? 1
                           : 0;
             std::vector<std::string> files;
-            for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
                 files.push_back(entry.path().filename());
             }
             std::sort(files.begin(), files.end());
@@ -380,16 +390,45 @@ TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
                 EXPECT_EQ(signal, SIGKILL) << "run " << run;
                 continue;
             }
-            ASSERT_EQ(files, (std::vector<std::string>{"before.cty", "dune.cty", "dune.png"}))
+            EXPECT_EQ(files, (std::vector<std::string>{"before.cty", "dune.cty", "dune.png"}))
                 << "signal " << signal << ", run " << run;
             const std::string bytes = readBytes(image);
-            ASSERT_TRUE(bytes == "old picture" || (bytes.rfind("\x89PNG", 0) == 0 &&
+            EXPECT_TRUE(bytes == "old picture" || (bytes.rfind("\x89PNG", 0) == 0 &&
                                                    bytes.substr(bytes.size() - 8, 4) == "IEND"))
                 << "signal " << signal << ", run " << run;
+            if (::testing::Test::HasFailure()) {
+                return killed;
+            }
         }
     }
+    return killed;
+}
+
+TEST_F(Cityview, KilledAtAnyMomentItLeavesNoPartOfAnImageAndNoOtherFile) {
+    const int killed = killAtRandom(dir.path, {SIGKILL, SIGTERM, SIGINT}, {});
     // Many runs were ended by their signal, not all finished first.
     EXPECT_GT(killed, 75);
+}
+
+// A file system that makes no file without a name, as LD_PRELOAD pretends.
+const std::vector<std::pair<std::string, std::string>> withoutUnnamedFiles = {
+    {"LD_PRELOAD", NO_UNNAMED_FILES_PATH}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+
+TEST_F(Cityview, WithoutUnnamedFilesTheImageIsNamedBesideAndSignalsRemoveIt) {
+    const std::string image = dir.path / "dune.png";
+    SessionOptions options;
+    options.arguments = {city, "-o", image};
+    options.environment = withoutUnnamedFiles;
+    const PlainRun result = e2e::runWithoutTerminal(CITYVIEW_PATH, options);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(readBytes(image).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    struct stat picture {};
+    ASSERT_EQ(stat(image.c_str(), &picture), 0);
+    EXPECT_EQ(picture.st_mode & 0777, 0666 & ~umask(022)); // as any new file
+
+    const int killed = killAtRandom(dir.path, {SIGTERM, SIGINT, SIGHUP}, withoutUnnamedFiles);
+    EXPECT_GT(killed, 50);
 }
 
 } // namespace
