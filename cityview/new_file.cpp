@@ -41,8 +41,8 @@ void removePendingAndEnd(int signal) {
     if (pendingName[0] != '\0') {
         unlink(pendingName);
     }
-    std::signal(signal, SIG_DFL);
-    raise(signal);
+    static_cast<void>(std::signal(signal, SIG_DFL));
+    static_cast<void>(raise(signal));
 }
 
 // The fallback: a new file named path.XXXXXX, as a new file's mode.
@@ -67,7 +67,7 @@ bool createNamedFile(const std::string& path, NewFile& file, std::string& error)
     }
     std::memcpy(pendingName, name.c_str(), name.size() + 1);
     for (const int signal : endingSignals) {
-        std::signal(signal, removePendingAndEnd);
+        static_cast<void>(std::signal(signal, removePendingAndEnd));
     }
     file.ownName = name;
     return true;

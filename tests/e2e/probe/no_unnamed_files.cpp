@@ -10,18 +10,21 @@ namespace {
 
 using OpenFunction = int (*)(const char*, int, ...);
 
-int openWithout(const char* symbol, const char* path, int flags, mode_t mode) {
+// Only these flags come with a mode.
+bool takesMode(int flags) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+int openWithout(OpenFunction real, const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    static const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, symbol));
     return real(path, flags, mode);
 }
 
-mode_t modeOf(int flags, va_list arguments) {
-    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t)
-                                                                      : 0;
+OpenFunction next(const char* symbol) {
+    return reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, symbol));
 }
 
 } // namespace
@@ -29,15 +32,17 @@ mode_t modeOf(int flags, va_list arguments) {
 extern "C" int open(const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
+    const mode_t mode = takesMode(flags) ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
-    return openWithout("open", path, flags, mode);
+    static const OpenFunction real = next("open");
+    return openWithout(real, path, flags, mode);
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
+    const mode_t mode = takesMode(flags) ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
-    return openWithout("open64", path, flags, mode);
+    static const OpenFunction real = next("open64");
+    return openWithout(real, path, flags, mode);
 }
