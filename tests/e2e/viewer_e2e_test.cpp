@@ -122,6 +122,21 @@ TEST(ViewerEndToEnd, KeysScrollByLineByPageAndToTheEnds) {
     EXPECT_EQ(v.run.screenText(), firstPage);
 }
 
+// Output of another program over the screen stays until Ctrl-L, which
+// draws the whole screen again.
+TEST(ViewerEndToEnd, CtrlLRepaintsOverOutputFromElsewhere) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    v.press(e2e::keys::pageDown);
+    const std::string page = v.run.screenText();
+    v.run.writeFromElsewhere("\033[5;5Hwall: the system goes down\033[30;47m\033[12;1H\033[2K");
+    v.run.waitQuiet();
+    ASSERT_NE(v.run.screenText(), page);
+    v.press("\x0c");
+    EXPECT_EQ(v.run.screenText(), page);
+    EXPECT_EQ(v.run.cell(1, 12).bg, 1) << "the erased row is in the pane's colours again";
+}
+
 TEST(ViewerEndToEnd, MouseWheelScrollsOneLinePerReport) {
     ViewerSession v;
     ASSERT_TRUE(v.started) << v.run.screenText();

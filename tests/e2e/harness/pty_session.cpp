@@ -254,6 +254,11 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
+void PtySession::writeFromElsewhere(std::string_view bytes) {
+    if (write(slave, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("write to the terminal's screen failed");
+}
+
 void PtySession::feed(const char* bytes, size_t count) {
     written.append(bytes, count);
     vterm_input_write(vt, bytes, count);

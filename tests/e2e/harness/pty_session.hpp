@@ -95,6 +95,10 @@ class PtySession {
     // Writes bytes to the terminal as typed keys.
     void send(std::string_view bytes);
 
+    // Writes bytes onto the terminal's screen as another program beside
+    // this one would (through the terminal, not from the program).
+    void writeFromElsewhere(std::string_view bytes);
+
     // Reads output until none has come for `quiet`, or `limit` has passed;
     // true when it went quiet.
     bool waitQuiet(Milliseconds quiet = 150ms, Milliseconds limit = 5000ms);
