@@ -55,14 +55,15 @@ int screenCells();
 // it is asked for anew after every wait.
 uint8_t* screenBuffer();
 
-// What redraws the screen after its rows changed. Called inside a wait (a
-// key read, a key test, a wait for input or a timed wait), once
-// screenRows() has the new value and before the screen is shown: the rows
-// the screens have in common keep their cells, new rows come in as zeros,
-// an output region down to the last row still reaches it. A relayout draws
-// and never waits; the cursor and the text attribute are as they were
-// before it when the program goes on. Setting one returns the one it
-// replaces, so that a screen shown over another can put its caller's back.
+// What redraws the screen after its rows changed. Called inside a call that
+// takes input or waits (a key read or test, a mouse reading, a wait for
+// input, a descriptor or a time), once screenRows() has the new value and
+// before the screen is shown: the rows the screens have in common keep their
+// cells, new rows come in as zeros, an output region down to the last row
+// still reaches it. A relayout draws and never waits; the cursor and the
+// text attribute are as they were before it when the program goes on.
+// Setting one returns the one it replaces, so that a screen shown over
+// another can put its caller's back.
 using Relayout = std::function<void()>;
 Relayout setRelayout(Relayout relayout);
 
