@@ -11,6 +11,5 @@ int16_t imageTop() {
 }
 
 void drawCentredImage(const uint8_t* image, uint16_t length) {
-    decodeCrunchedScreen(image, platform::screenBuffer() + 2 * platform::cellIndex(1, imageTop()),
-                         length);
+    decodeCrunchedScreen(image, platform::cellAt(platform::screenBuffer(), 1, imageTop()), length);
 }

@@ -22,8 +22,9 @@ struct Decoder {
     void fill(size_t count, uint8_t ch) {
         const size_t end = std::min(writePos + count, cellLimit);
         for (size_t cell = writePos; cell < end; ++cell) {
-            destination[2 * cell] = ch;
-            destination[2 * cell + 1] = attr;
+            uint8_t* at = platform::cellAt(destination, static_cast<int>(cell));
+            at[0] = ch;
+            at[1] = attr;
         }
         writePos += count;
     }

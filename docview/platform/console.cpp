@@ -11,7 +11,7 @@ bool onScreen(const Console& console, int col, int row) {
 }
 
 uint8_t* cellAt(const Console& console, int col, int row) {
-    return console.cells + 2 * platform::cellIndex(col, row);
+    return platform::cellAt(console.cells, col, row);
 }
 
 void placeCursor(Console& console, int col, int row) {

@@ -30,6 +30,21 @@ constexpr int cellIndex(int col, int row) {
     return (row - 1) * screenColumns + (col - 1);
 }
 
+// The two bytes of cell `index` in a buffer of cells: the character, then
+// the attribute. Every cell address is taken through these.
+constexpr uint8_t* cellAt(uint8_t* cells, int index) {
+    return cells + 2 * index;
+}
+constexpr const uint8_t* cellAt(const uint8_t* cells, int index) {
+    return cells + 2 * index;
+}
+constexpr uint8_t* cellAt(uint8_t* cells, int col, int row) {
+    return cellAt(cells, cellIndex(col, row));
+}
+constexpr const uint8_t* cellAt(const uint8_t* cells, int col, int row) {
+    return cellAt(cells, cellIndex(col, row));
+}
+
 // ---- Start and end ---------------------------------------------------------
 
 // Sets up the display and input. On a start-up that cannot work (no

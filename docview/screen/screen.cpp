@@ -21,24 +21,25 @@ bool onScreen(int16_t index) {
 void setCell(int16_t index, uint8_t ch, uint8_t attr) {
     if (!onScreen(index))
         return;
-    platform::screenBuffer()[2 * index] = ch;
-    platform::screenBuffer()[2 * index + 1] = attr;
+    uint8_t* cell = platform::cellAt(platform::screenBuffer(), index);
+    cell[0] = ch;
+    cell[1] = attr;
 }
 
 void setCellChar(int16_t index, uint8_t ch) {
     if (onScreen(index))
-        platform::screenBuffer()[2 * index] = ch;
+        platform::cellAt(platform::screenBuffer(), index)[0] = ch;
 }
 
 void setCellAttr(int16_t index, uint8_t attr) {
     if (onScreen(index))
-        platform::screenBuffer()[2 * index + 1] = attr;
+        platform::cellAt(platform::screenBuffer(), index)[1] = attr;
 }
 
 uint8_t cellChar(int16_t index) {
-    return onScreen(index) ? platform::screenBuffer()[2 * index] : 0;
+    return onScreen(index) ? platform::cellAt(platform::screenBuffer(), index)[0] : 0;
 }
 
 uint8_t cellAttr(int16_t index) {
-    return onScreen(index) ? platform::screenBuffer()[2 * index + 1] : 0;
+    return onScreen(index) ? platform::cellAt(platform::screenBuffer(), index)[1] : 0;
 }

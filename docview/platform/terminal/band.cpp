@@ -21,7 +21,7 @@ using RowWords = std::array<uint64_t, columns / 4>;
 
 RowWords wantedRow(const uint8_t* cells, int row) {
     RowWords words;
-    std::memcpy(words.data(), cells + 2 * platform::cellIndex(1, row), sizeof words);
+    std::memcpy(words.data(), platform::cellAt(cells, 1, row), sizeof words);
     return words;
 }
 
@@ -55,7 +55,7 @@ int differentCells(const RowWords& from, const RowWords& to) {
 // The same where a shown row has cells not known, which always differ.
 int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
     int count = 0;
-    const uint8_t* wanted = cells + 2 * platform::cellIndex(1, to);
+    const uint8_t* wanted = platform::cellAt(cells, 1, to);
     for (int col = 1; col <= columns; ++col, wanted += 2) {
         const ShownCell& cell = shownAt(shown, col, from);
         count += cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1] ? 0 : 1;
@@ -66,7 +66,7 @@ int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
 int nonBlanks(const uint8_t* cells, int row) {
     int count = 0;
     for (int col = 1; col <= columns; ++col)
-        if (cells[2 * platform::cellIndex(col, row)] != ' ')
+        if (*platform::cellAt(cells, col, row) != ' ')
             ++count;
     return count;
 }

@@ -159,7 +159,7 @@ bool showsNotice() {
 }
 
 void printKeptRows(const uint8_t* cells, int rows) {
-    auto at = [cells](int col, int row) { return cells + 2 * platform::cellIndex(col, row); };
+    auto at = [cells](int col, int row) { return platform::cellAt(cells, col, row); };
     auto lastNonBlank = [&](int row) {
         int col = columns;
         while (col > 0 && blank(at(col, row)[0]))

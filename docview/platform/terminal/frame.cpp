@@ -13,7 +13,7 @@ namespace {
 constexpr int columns = platform::screenColumns;
 
 const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
-    return wanted.cells + 2 * platform::cellIndex(col, row);
+    return platform::cellAt(wanted.cells, col, row);
 }
 
 bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
@@ -429,7 +429,7 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
     // A repaint sends at least the clear and a byte for each glyph.
     size_t glyphs = 0;
     for (int i = 0; i < c.screenRows * columns; ++i)
-        glyphs += wanted.cells[2 * i] != ' ' ? 1 : 0;
+        glyphs += *platform::cellAt(wanted.cells, i) != ' ' ? 1 : 0;
     if (best.bytes.size() <= c.clear.size() + glyphs)
         return best;
     Frame repaint = finished(cleared(shown, wanted, c), wanted, c);
