@@ -400,14 +400,26 @@ TEST(TerminalStart, RefusesWithoutATerminalAndLeavesItUntouched) {
     EXPECT_EQ(plain.standardOutput, "");
     EXPECT_EQ(plain.standardError, "docview: standard output must be a terminal\n");
 
-    const std::pair<e2e::SessionOptions, std::string> cases[] = {
-        {{.standardOutputToPipe = true}, "standard output must be a terminal"},
-        {{.environment = {{"TERM", "no-such-terminal"}}},
+    // Standard input not a terminal, in a session with no terminal of its
+    // own to take keys from instead.
+    const e2e::SessionOptions noKeys = {
+        .arguments = {"-w", "/bin/sh", "-c", "exec \"$0\" </dev/null", PROBE_PATH}};
+    const struct {
+        std::string program;
+        e2e::SessionOptions options;
+        std::string message;
+    } cases[] = {
+        {PROBE_PATH, {.standardOutputToPipe = true}, "standard output must be a terminal"},
+        {PROBE_PATH,
+         {.environment = {{"TERM", "no-such-terminal"}}},
          "unknown terminal type \"no-such-terminal\""},
-        {{.environment = {{"TERM", ""}}}, "TERM is not set, so the terminal type is unknown"},
+        {PROBE_PATH,
+         {.environment = {{"TERM", ""}}},
+         "TERM is not set, so the terminal type is unknown"},
+        {"/usr/bin/setsid", noKeys, "there is no terminal to read keys from"},
     };
-    for (const auto& [options, message] : cases) {
-        PtySession run(PROBE_PATH, options);
+    for (const auto& [program, options, message] : cases) {
+        PtySession run(program, options);
         ASSERT_TRUE(run.waitForExit());
         EXPECT_EQ(run.exitStatus(), 255);
         // Only the message came to the terminal: no modes, no screen switch.
