@@ -1,12 +1,14 @@
-// What reaches the terminal when the viewer moves, how soon it is done, and
-// what waiting costs, for docview and for less on the exported ASCII.DOX, in
-// an 80 x 25 pseudo-terminal. Every line and page move is measured at every
-// place in the document. Prints the README's tables: docview next to less
-// on TERM=xterm-256color, then docview's heaviest moves on three terminal
-// types.
+// docview next to less on the same document, as a user meets them: each in
+// an 80 x 25 pseudo-terminal, TERM=xterm-256color, keys sent as a terminal
+// sends them. less shows the document as docview's export writes it,
+// converted to UTF-8, so that both draw the same glyphs. Measurements
+// alternate between the two programs key by key; each figure is a median.
+// Then docview's heaviest moves on three terminal types, from every place
+// in the document.
 //
 //   viewer_pty_bench
 
+#include "cp437.hpp"
 #include "key_response.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
@@ -16,6 +18,9 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,29 +30,16 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int paneRows = 22;  // docview's document rows
+constexpr int paneRows = 22;  // docview's document rows at 80 x 25
 constexpr int lessRows = 24;  // less's, above its prompt line
-constexpr int endRepeats = 5; // End and Home, each from the other end
+constexpr int endRepeats = 5; // End and Home in the walk, each from the other end
 
-struct Figures {
-    size_t minBytes = SIZE_MAX, maxBytes = 0;
-    std::vector<double> milliseconds;
-
-    void add(const e2e::KeyResponse& response) {
-        minBytes = std::min(minBytes, response.bytes);
-        maxBytes = std::max(maxBytes, response.bytes);
-        milliseconds.push_back(response.milliseconds);
-    }
-    std::string bytes() const {
-        return minBytes == maxBytes ? std::to_string(minBytes)
-                                    : std::to_string(minBytes) + "–" + std::to_string(maxBytes);
-    }
-    double medianMs() const {
-        std::vector<double> sorted = milliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 std::string format(const char* pattern, double value) {
     char text[64];
@@ -55,75 +47,192 @@ std::string format(const char* pattern, double value) {
     return text;
 }
 
-// "27–101 bytes, 0.4 ms"
-std::string cell(const Figures& f) {
-    return f.bytes() + " bytes, " + format("%.1f ms", f.medianMs());
+// ---- The process, from /proc --------------------------------------------------
+
+// Time on a CPU so far (user and system), from schedstat, in microseconds.
+double cpuMicroseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds / 1000;
 }
 
-// "1022 / 750 bytes, 0.5 / 0.6 ms"
-std::string cellPair(const Figures& a, const Figures& b) {
-    return a.bytes() + " / " + b.bytes() + " bytes, " + format("%.1f", a.medianMs()) + " / " +
-           format("%.1f ms", b.medianMs());
+// A field of /proc/PID/status or smaps_rollup in kB ("VmHWM:").
+long kilobytes(pid_t pid, const char* file, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string word;
+    while (in >> word)
+        if (word == field) {
+            long value = 0;
+            in >> value;
+            return value;
+        }
+    return -1;
 }
 
-// The moves of one viewer, by its own keys.
-struct Keys {
-    std::string_view down, up, pageDown, pageUp, end, home;
+// ---- The two programs ------------------------------------------------------------
+
+struct Viewer {
+    std::string name;
+    std::unique_ptr<e2e::PtySession> run;
+    std::string line, page, end, home, search, leaveSearch, nothing;
 };
 
-struct Measured {
-    Figures down, up, pageDown, pageUp, end, home, searchPage;
-    double cpuWaitingMs = 0;
-    size_t bytesWaiting = 0;
-    double startupMs = 0;
+e2e::SessionOptions lessOptions(const std::string& dir) {
+    e2e::SessionOptions options;
+    options.workingDirectory = dir;
+    options.arguments = {"ASCII.UTF8"};
+    options.environment = {
+        {"LESS", ""}, {"LESSOPEN", ""}, {"LESSHISTFILE", "-"}, {"LC_ALL", "C.UTF-8"}};
+    return options;
+}
+
+e2e::SessionOptions docviewOptions(const std::string& dir) {
+    e2e::SessionOptions options;
+    options.workingDirectory = dir;
+    return options;
+}
+
+// Started and showing the document's first page.
+Viewer startDocview(const std::string& dir) {
+    Viewer v{"docview", std::make_unique<e2e::PtySession>(DOCVIEW_PATH, docviewOptions(dir)),
+             "j",       " ",
+             "G",       "g",
+             "/",       "\x1b",
+             "k"};
+    v.run->waitForText("Use our own viewer");
+    v.run->send(e2e::keys::enter);
+    v.run->waitForText("% Read");
+    v.run->waitQuiet();
+    return v;
+}
+
+Viewer startLess(const std::string& dir) {
+    // A backspace on the empty search prompt leaves it.
+    Viewer v{"less", std::make_unique<e2e::PtySession>("/usr/bin/less", lessOptions(dir)),
+             "j",    " ",
+             "G",    "g",
+             "/",    "\x7f",
+             "k"};
+    v.run->waitQuiet(300ms, 3000ms);
+    return v;
+}
+
+// The time from starting the program to the last byte of its first frame.
+double startupMs(const std::function<std::unique_ptr<e2e::PtySession>()>& start) {
+    const auto began = Clock::now();
+    std::unique_ptr<e2e::PtySession> run = start();
+    auto last = began;
+    size_t seen = 0;
+    while (Clock::now() - (seen == 0 ? began : last) < (seen == 0 ? 3000ms : 30ms)) {
+        run->waitQuiet(1ms, 1ms);
+        if (run->output().size() != seen) {
+            seen = run->output().size();
+            last = Clock::now();
+        }
+    }
+    return std::chrono::duration<double, std::milli>(last - began).count();
+}
+
+// ---- Alternating ---------------------------------------------------------------
+
+struct KeyFigures {
+    std::vector<double> milliseconds, cpuMicroseconds, bytes;
 };
 
-// CPU time (user + system) of the process so far, in milliseconds.
-double cpuMs(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < text.size()) {
-        const size_t end = std::min(text.find(' ', at), text.size());
-        fields.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    // After the name: state is field 3, utime field 14, stime field 15.
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+// One key in one viewer: how long to quiet, its CPU, its bytes.
+void press(Viewer& v, const std::string& key, KeyFigures& into) {
+    const double cpuBefore = cpuMicroseconds(v.run->pid());
+    const e2e::KeyResponse response = e2e::respond(*v.run, key, 20ms, 500ms);
+    into.milliseconds.push_back(response.milliseconds);
+    into.cpuMicroseconds.push_back(cpuMicroseconds(v.run->pid()) - cpuBefore);
+    into.bytes.push_back(static_cast<double>(response.bytes));
 }
 
-// From the top: a line down to the end, a line up to the top, a page down
-// to the end and a page up to the top, then End and Home from the other end.
-void walk(e2e::PtySession& run, const Keys& keys, int lineMoves, int pageMoves, Measured& m) {
-    for (int i = 0; i < lineMoves; ++i)
-        m.down.add(e2e::respond(run, keys.down));
-    for (int i = 0; i < lineMoves; ++i)
-        m.up.add(e2e::respond(run, keys.up));
-    for (int i = 0; i < pageMoves; ++i)
-        m.pageDown.add(e2e::respond(run, keys.pageDown));
-    for (int i = 0; i < pageMoves; ++i)
-        m.pageUp.add(e2e::respond(run, keys.pageUp));
-    for (int i = 0; i < endRepeats; ++i) {
-        m.end.add(e2e::respond(run, keys.end));
-        m.home.add(e2e::respond(run, keys.home));
-    }
+struct Pair {
+    KeyFigures docview, less;
+};
+
+// The key `times` times in each viewer, one after the other; `after` (not
+// measured) follows each press.
+Pair alternate(Viewer& docview, Viewer& less, const std::string Viewer::*key, int times,
+               const std::string Viewer::*after = nullptr) {
+    Pair pair;
+    for (int i = 0; i < times; ++i)
+        for (Viewer* v : {&docview, &less}) {
+            press(*v, v->*key, v == &docview ? pair.docview : pair.less);
+            if (after != nullptr) {
+                v->run->send(v->*after);
+                v->run->waitQuiet(30ms, 1000ms);
+            }
+        }
+    return pair;
 }
 
-void measureWaiting(e2e::PtySession& run, Measured& m) {
-    run.waitQuiet(200ms, 3000ms);
-    const double cpuBefore = cpuMs(run.pid());
-    const size_t bytesBefore = run.output().size();
-    run.waitQuiet(3000ms, 3000ms);
-    m.cpuWaitingMs = cpuMs(run.pid()) - cpuBefore;
-    m.bytesWaiting = run.output().size() - bytesBefore;
+void row(const std::string& name, double docview, double less, const char* unit,
+         const char* pattern = "%.2f") {
+    std::printf("| %s | %s %s | %s %s | %.2f |\n", name.c_str(), format(pattern, docview).c_str(),
+                unit, format(pattern, less).c_str(), unit, less > 0 ? docview / less : 0.0);
 }
+
+// ---- A 9600-baud line ------------------------------------------------------------
+
+// Takes the program's output at 960 bytes a second until none has come for
+// a while; the time from `began` to the last byte.
+double drainAt9600(e2e::PtySession& run, Clock::time_point began) {
+    constexpr double bytesPerMs = 0.96;
+    double allowed = 0;
+    auto tick = Clock::now(), last = began;
+    while (Clock::now() - last < 500ms) {
+        const auto now = Clock::now();
+        allowed = std::min(
+            allowed + bytesPerMs * std::chrono::duration<double, std::milli>(now - tick).count(),
+            64.0);
+        tick = now;
+        const size_t got = run.readAtMost(static_cast<size_t>(allowed), 2ms);
+        allowed -= static_cast<double>(got);
+        if (got > 0)
+            last = Clock::now();
+        else
+            usleep(2000);
+    }
+    return std::chrono::duration<double>(last - began).count();
+}
+
+// From the top: twenty presses of the line key 33 ms apart, as a held key
+// repeats; and five of the page key in one write.
+struct SlowLine {
+    std::vector<double> heldLineSeconds, pagesAtOnceSeconds;
+};
+
+void onSlowLine(Viewer& v, SlowLine& into) {
+    v.run->send(v.home);
+    v.run->waitQuiet(200ms, 3000ms);
+    auto began = Clock::now();
+    for (int i = 0; i < 20; ++i) {
+        v.run->send(v.line);
+        const auto next = began + (i + 1) * 33ms;
+        while (Clock::now() < next)
+            v.run->readAtMost(1, 1ms); // a byte a millisecond: 9600 baud
+    }
+    into.heldLineSeconds.push_back(drainAt9600(*v.run, began));
+    v.run->send(v.home);
+    v.run->waitQuiet(200ms, 3000ms);
+    began = Clock::now();
+    v.run->send(v.page + v.page + v.page + v.page + v.page);
+    into.pagesAtOnceSeconds.push_back(drainAt9600(*v.run, began));
+}
+
+// ---- docview's moves on other terminal types -------------------------------------
+
+struct Extremes {
+    size_t most = 0;
+    void add(size_t bytes) { most = std::max(most, bytes); }
+};
+
+struct Heaviest {
+    Extremes line, page, searchPage;
+};
 
 // PgDn presses from the top to the last page: docview moves a page, or to
 // the last full page.
@@ -134,9 +243,21 @@ int docviewPageMoves(int lines) {
     return moves;
 }
 
-// From the top, a search for a word on every page: each Space shows the
-// next page with its matches marked, until the notice of the search's end.
-void measureSearchPages(e2e::PtySession& run, Measured& m) {
+Heaviest heaviestMoves(const std::string& dir, const char* term, int lines) {
+    e2e::SessionOptions options = docviewOptions(dir);
+    options.environment = {{"TERM", term}};
+    e2e::PtySession run(DOCVIEW_PATH, options);
+    run.waitForText("Use our own viewer");
+    run.send(e2e::keys::enter);
+    run.waitForText("% Read");
+    run.waitQuiet();
+    Heaviest h;
+    for (const auto key : {e2e::keys::down, e2e::keys::up})
+        for (int i = 0; i < lines - paneRows; ++i)
+            h.line.add(e2e::respond(run, key).bytes);
+    for (const auto key : {e2e::keys::pageDown, e2e::keys::pageUp})
+        for (int i = 0; i < docviewPageMoves(lines); ++i)
+            h.page.add(e2e::respond(run, key).bytes);
     run.send(e2e::keys::f1);
     run.waitForText("Enter text string to search for:");
     run.send("the");
@@ -148,61 +269,17 @@ void measureSearchPages(e2e::PtySession& run, Measured& m) {
         const e2e::KeyResponse page = e2e::respond(run, " ");
         if (run.screenText().find("End of Search") != std::string::npos)
             break;
-        m.searchPage.add(page);
+        h.searchPage.add(page.bytes);
     }
-    run.waitForText("% Read");
+    return h;
 }
 
-Measured benchDocview(const std::string& dir, const char* term, int lines) {
-    e2e::SessionOptions options;
-    options.workingDirectory = dir;
-    options.environment = {{"TERM", term}};
-    Measured m;
-    const auto started = Clock::now();
-    e2e::PtySession run(DOCVIEW_PATH, options);
-    run.waitForText("Use our own viewer");
-    m.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    run.send(e2e::keys::enter);
-    run.waitForText("% Read");
-    run.waitQuiet();
-    walk(run,
-         {e2e::keys::down, e2e::keys::up, e2e::keys::pageDown, e2e::keys::pageUp, e2e::keys::end,
-          e2e::keys::home},
-         lines - paneRows, docviewPageMoves(lines), m);
-    measureSearchPages(run, m);
-    measureWaiting(run, m);
-    run.send(e2e::keys::escape);
-    run.send("x");
-    run.waitForExit();
-    return m;
-}
+// ---- The document ------------------------------------------------------------------
 
-// less takes its own keys for the same moves: j, k, space, b, G, g.
-Measured benchLess(const std::string& dir, int lines) {
-    e2e::SessionOptions options;
-    options.workingDirectory = dir;
-    options.arguments = {"ASCII.DOX"};
-    options.environment = {{"LESS", ""}, {"LESSOPEN", ""}, {"LESSHISTFILE", "-"}};
-    e2e::PtySession run("/usr/bin/less", options);
-    run.waitQuiet(300ms, 3000ms);
-    // The box-drawing bytes of the title make less ask first.
-    if (run.screenText().find("binary file") != std::string::npos)
-        run.send("y");
-    run.waitQuiet(300ms, 3000ms);
-    Measured m;
-    const int lineMoves = lines - lessRows;
-    walk(run, {"j", "k", " ", "b", "G", "g"}, lineMoves, (lineMoves + lessRows - 1) / lessRows, m);
-    measureWaiting(run, m);
-    run.send("q");
-    run.waitForExit();
-    return m;
-}
-
-// ASCII.DOX, as docview's export writes it; its number of lines.
+// ASCII.DOX, as docview's export writes it, and ASCII.UTF8, the same in
+// UTF-8 with LF line ends for less; the number of lines.
 int exportDocument(const std::string& dir) {
-    e2e::SessionOptions options;
-    options.workingDirectory = dir;
-    e2e::PtySession run(DOCVIEW_PATH, options);
+    e2e::PtySession run(DOCVIEW_PATH, docviewOptions(dir));
     run.waitForText("Create ASCII DoX");
     run.send(e2e::keys::down);
     run.send(e2e::keys::enter);
@@ -211,13 +288,18 @@ int exportDocument(const std::string& dir) {
     run.waitQuiet();
     run.send("x");
     run.waitForExit();
-    std::ifstream text(dir + "/ASCII.DOX", std::ios::binary);
-    return static_cast<int>(
-        std::count(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>(), '\n'));
-}
-
-void row(const std::string& name, const std::string& docview, const std::string& less) {
-    std::printf("| %s | %s | %s |\n", name.c_str(), docview.c_str(), less.c_str());
+    std::ifstream in(dir + "/ASCII.DOX", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(dir + "/ASCII.UTF8", std::ios::binary);
+    int lines = 0;
+    for (const char byte : text) {
+        if (byte == '\r')
+            continue;
+        lines += byte == '\n' ? 1 : 0;
+        out << (byte == '\n' ? std::string("\n")
+                             : cp437::utf8(cp437::toUnicode(static_cast<uint8_t>(byte))));
+    }
+    return lines;
 }
 
 } // namespace
@@ -226,40 +308,88 @@ int main() try {
     ScratchDir scratch;
     const std::string dir = scratch.path;
     const int lines = exportDocument(dir);
-    const Measured xterm = benchDocview(dir, "xterm-256color", lines);
-    const Measured less = benchLess(dir, lines);
-    std::printf("%d lines, 80 x 25, TERM=xterm-256color; each move at every place in the "
-                "document\n\n",
-                lines);
-    std::printf("| benchmark | docview | less on ASCII.DOX |\n|---|---|---|\n");
-    row("one line down", cell(xterm.down), cell(less.down));
-    row("one line up", cell(xterm.up), cell(less.up));
-    row("one page down", cell(xterm.pageDown), cell(less.pageDown));
-    row("one page up", cell(xterm.pageUp), cell(less.pageUp));
-    row("End / Home", cellPair(xterm.end, xterm.home), cellPair(less.end, less.home));
-    row("one search page (Space)", cell(xterm.searchPage), "");
-    auto waiting = [](const Measured& m) {
-        return format("%.0f ms CPU, ", m.cpuWaitingMs) + std::to_string(m.bytesWaiting) + " bytes";
-    };
-    row("3 s waiting for a key", waiting(xterm), waiting(less));
-    row("start-up to first frame", format("%.1f ms", xterm.startupMs), "");
 
-    const Measured linuxConsole = benchDocview(dir, "linux", lines);
-    const Measured screen = benchDocview(dir, "screen-256color", lines);
+    std::vector<double> docviewStart, lessStart;
+    for (int i = 0; i < 10; ++i) {
+        docviewStart.push_back(startupMs(
+            [&] { return std::make_unique<e2e::PtySession>(DOCVIEW_PATH, docviewOptions(dir)); }));
+        lessStart.push_back(startupMs(
+            [&] { return std::make_unique<e2e::PtySession>("/usr/bin/less", lessOptions(dir)); }));
+    }
+
+    Viewer docview = startDocview(dir), less = startLess(dir);
+    const int lineMoves = std::min(lines - paneRows, lines - lessRows);
+    const Pair line = alternate(docview, less, &Viewer::line, lineMoves);
+    Pair page;
+    for (const Viewer* v : {&docview, &less}) {
+        v->run->send(v->home);
+        v->run->waitQuiet(100ms, 2000ms);
+    }
+    page = alternate(docview, less, &Viewer::page, std::max(1, lineMoves / lessRows));
+    const Pair ends = alternate(docview, less, &Viewer::end, endRepeats, &Viewer::home);
+    const Pair homes = alternate(docview, less, &Viewer::home, endRepeats, &Viewer::end);
+    for (const Viewer* v : {&docview, &less}) {
+        v->run->send(v->home);
+        v->run->waitQuiet(100ms, 2000ms);
+    }
+    const Pair nothing = alternate(docview, less, &Viewer::nothing, 50);
+    const Pair search = alternate(docview, less, &Viewer::search, 10, &Viewer::leaveSearch);
+    const long docviewPeak = kilobytes(docview.run->pid(), "status", "VmHWM:");
+    const long lessPeak = kilobytes(less.run->pid(), "status", "VmHWM:");
+    const long docviewPss = kilobytes(docview.run->pid(), "smaps_rollup", "Pss:");
+    const long lessPss = kilobytes(less.run->pid(), "smaps_rollup", "Pss:");
+
+    SlowLine docviewSlow, lessSlow;
+    for (int i = 0; i < 3; ++i) {
+        onSlowLine(docview, docviewSlow);
+        onSlowLine(less, lessSlow);
+    }
+
+    std::printf("%d lines, 80 x 25, TERM=xterm-256color; docview and less alternating, "
+                "medians\n\n",
+                lines);
+    std::printf("| at each key | docview | less | docview / less |\n|---|---|---|---|\n");
+    row("line down (j), key to quiet", median(line.docview.milliseconds),
+        median(line.less.milliseconds), "ms");
+    row("page down (Space), key to quiet", median(page.docview.milliseconds),
+        median(page.less.milliseconds), "ms");
+    row("End (G), key to quiet", median(ends.docview.milliseconds), median(ends.less.milliseconds),
+        "ms");
+    row("Home (g), key to quiet", median(homes.docview.milliseconds),
+        median(homes.less.milliseconds), "ms");
+    row("open search (/), key to quiet", median(search.docview.milliseconds),
+        median(search.less.milliseconds), "ms");
+    row("CPU per line down", median(line.docview.cpuMicroseconds),
+        median(line.less.cpuMicroseconds), "µs", "%.0f");
+    row("CPU per page down", median(page.docview.cpuMicroseconds),
+        median(page.less.cpuMicroseconds), "µs", "%.0f");
+    row("CPU per key that changes nothing (k at the top)", median(nothing.docview.cpuMicroseconds),
+        median(nothing.less.cpuMicroseconds), "µs", "%.0f");
+    row("bytes per line down", median(line.docview.bytes), median(line.less.bytes), "", "%.0f");
+    row("bytes per page down", median(page.docview.bytes), median(page.less.bytes), "", "%.0f");
+    row("bytes per key that changes nothing", median(nothing.docview.bytes),
+        median(nothing.less.bytes), "", "%.0f");
+    row("start-up to first frame", median(docviewStart), median(lessStart), "ms");
+    row("resident memory at the end (VmHWM)", static_cast<double>(docviewPeak),
+        static_cast<double>(lessPeak), "kB", "%.0f");
+    row("proportional set size at the end (Pss)", static_cast<double>(docviewPss),
+        static_cast<double>(lessPss), "kB", "%.0f");
+    row("9600 baud: 20 j held (33 ms apart), to the last byte", median(docviewSlow.heldLineSeconds),
+        median(lessSlow.heldLineSeconds), "s");
+    row("9600 baud: 5 Space in one write, to the last byte", median(docviewSlow.pagesAtOnceSeconds),
+        median(lessSlow.pagesAtOnceSeconds), "s");
+
     std::printf("\n| docview, most bytes of a move | xterm-256color | linux | screen-256color |\n"
                 "|---|---|---|---|\n");
-    auto most = [](const Figures& a, const Figures& b) {
-        return std::to_string(std::max(a.maxBytes, b.maxBytes));
-    };
-    std::printf("| one line down or up | %s | %s | %s |\n", most(xterm.down, xterm.up).c_str(),
-                most(linuxConsole.down, linuxConsole.up).c_str(),
-                most(screen.down, screen.up).c_str());
-    std::printf("| one page down or up | %s | %s | %s |\n",
-                most(xterm.pageDown, xterm.pageUp).c_str(),
-                most(linuxConsole.pageDown, linuxConsole.pageUp).c_str(),
-                most(screen.pageDown, screen.pageUp).c_str());
-    std::printf("| one search page | %zu | %zu | %zu |\n", xterm.searchPage.maxBytes,
-                linuxConsole.searchPage.maxBytes, screen.searchPage.maxBytes);
+    const Heaviest xterm = heaviestMoves(dir, "xterm-256color", lines);
+    const Heaviest linuxConsole = heaviestMoves(dir, "linux", lines);
+    const Heaviest screen = heaviestMoves(dir, "screen-256color", lines);
+    std::printf("| one line down or up | %zu | %zu | %zu |\n", xterm.line.most,
+                linuxConsole.line.most, screen.line.most);
+    std::printf("| one page down or up | %zu | %zu | %zu |\n", xterm.page.most,
+                linuxConsole.page.most, screen.page.most);
+    std::printf("| one search page | %zu | %zu | %zu |\n", xterm.searchPage.most,
+                linuxConsole.searchPage.most, screen.searchPage.most);
     return 0;
 } catch (const std::exception& failure) {
     static_cast<void>(std::fprintf(stderr, "viewer_pty_bench: %s\n", failure.what()));

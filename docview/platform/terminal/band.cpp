@@ -39,17 +39,27 @@ bool shownRow(const Shown& shown, int row, RowWords& words) {
     return true;
 }
 
-// The cells that differ between two rows: the 16-bit lanes of their
-// exclusive or that are not zero, each made a 1 in its lane's low bit and
-// the lanes added by a multiplication.
-int differentCells(const RowWords& from, const RowWords& to) {
+// The lanes of the word (four cells) that are not zero, each made a 1 in
+// its low bit, added by a multiplication.
+uint64_t lanesNotZero(uint64_t word) {
     constexpr uint64_t low = 0x7FFF7FFF7FFF7FFFULL, lanes = 0x0001000100010001ULL;
+    return (((((word & low) + low) | word) >> 15) & lanes) * lanes >> 48;
+}
+
+// The cells that differ between two rows: the lanes of their exclusive or
+// that are not zero.
+int differentCells(const RowWords& from, const RowWords& to) {
     uint64_t count = 0;
-    for (size_t i = 0; i < from.size(); ++i) {
-        const uint64_t different = from[i] ^ to[i];
-        count += (((((different & low) + low) | different) >> 15) & lanes) * lanes >> 48;
-    }
+    for (size_t i = 0; i < from.size(); ++i)
+        count += lanesNotZero(from[i] ^ to[i]);
     return static_cast<int>(count);
+}
+
+uint64_t hashOf(const RowWords& words) {
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a, a word at a time
+    for (const uint64_t word : words)
+        hash = (hash ^ word) * 1099511628211ULL;
+    return hash;
 }
 
 // The same where a shown row has cells not known, which always differ.
@@ -63,12 +73,12 @@ int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
     return count;
 }
 
-int nonBlanks(const uint8_t* cells, int row) {
-    int count = 0;
-    for (int col = 1; col <= columns; ++col)
-        if (*platform::cellAt(cells, col, row) != ' ')
-            ++count;
-    return count;
+int nonBlanks(const RowWords& row) {
+    constexpr uint64_t glyphs = 0x00FF00FF00FF00FFULL, blanks = 0x0020002000200020ULL;
+    uint64_t count = 0;
+    for (const uint64_t word : row)
+        count += lanesNotZero((word & glyphs) ^ blanks);
+    return static_cast<int>(count);
 }
 
 struct Candidate {
@@ -110,8 +120,21 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     };
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = movedCost(row, row);
-        whole[row] = erasesInColour ? nonBlanks(cells, row) : columns;
+        whole[row] = erasesInColour ? nonBlanks(wantedWords[row]) : columns;
     }
+    // Only shifts by which some row moved unchanged, as the rows' hashes
+    // tell, are weighed: [shift + rows]. A row that costs nothing to draw
+    // (a blank one where erasing is in colour) saves nothing by moving.
+    std::vector<bool> anchored(static_cast<size_t>(2 * rows + 1));
+    ByRow<uint64_t> shownHash{}, wantedHash{};
+    for (int row = 1; row <= rows; ++row) {
+        shownHash[row] = hashOf(shownWords[row]);
+        wantedHash[row] = hashOf(wantedWords[row]);
+    }
+    for (int from = 1; from <= rows; ++from)
+        for (int to = 1; to <= rows && shownKnown[from]; ++to)
+            if (whole[to] > 0 && shownHash[from] == wantedHash[to])
+                anchored[static_cast<size_t>(from - to + rows)] = true;
     // For a band of rows top..bottom scrolled by shift, the cells saved are
     // those of its moved rows (in place less moved) and of its uncovered
     // rows (in place less whole). As running sums: moved[k] of the first k
@@ -121,7 +144,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     for (int row = 1; row <= rows; ++row)
         uncovered[row] = uncovered[row - 1] + inPlace[row] - whole[row];
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
-        if (shift == 0)
+        if (shift == 0 || !anchored[static_cast<size_t>(shift + rows)])
             continue;
         const int distance = shift > 0 ? shift : -shift;
         Candidate forShift;

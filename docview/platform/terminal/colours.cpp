@@ -82,9 +82,9 @@ std::string select(int attribute, const Controls& controls) {
     return fromReset(lookOf(attribute, controls), controls);
 }
 
-std::string change(int from, int to, const Controls& controls) {
-    if (from == to)
-        return {};
+namespace {
+
+std::string changeOf(int from, int to, const Controls& controls) {
     const Look now = lookOf(to, controls);
     if (from == terminalColours)
         return onTop({}, now, controls);
@@ -105,6 +105,19 @@ std::string change(int from, int to, const Controls& controls) {
         appendJoined(part, controls.background[static_cast<size_t>(now.bg)]);
     std::string full = fromReset(now, controls);
     return part.size() < full.size() ? part : full;
+}
+
+} // namespace
+
+const std::string& change(int from, int to, const Controls& controls) {
+    static const std::string none;
+    if (from == to)
+        return none;
+    const uint32_t key = static_cast<uint32_t>(from + 1) << 16 | static_cast<uint32_t>(to);
+    const auto [at, isNew] = controls.colourChanges.try_emplace(key);
+    if (isNew)
+        at->second = changeOf(from, to, controls);
+    return at->second;
 }
 
 } // namespace terminal::colours

@@ -27,7 +27,7 @@ constexpr int terminalColours = 0x200;
 std::string select(int attribute, const Controls& controls);
 
 // The shorter of select and the change of only what differs from the
-// current attribute (-1: not known).
-std::string change(int from, int to, const Controls& controls);
+// current attribute (-1: not known). Each is worked out once and kept.
+const std::string& change(int from, int to, const Controls& controls);
 
 } // namespace terminal::colours

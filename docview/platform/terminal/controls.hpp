@@ -58,6 +58,9 @@ struct Controls {
     std::string resetColours, blink, bold;
     std::array<std::string, 16> foreground;
     std::array<std::string, 16> background; // the bright ones on 16 colours or more
+    // colours::change's strings, [from + 1, to] as one number, kept as
+    // frames need them.
+    mutable std::unordered_map<uint32_t, std::string> colourChanges{};
 
     bool autoMargin = false;     // am: writing the last column wraps
     bool lateWrap = false;       // xenl: ... only when the next character comes

@@ -77,12 +77,15 @@ Steps timesN(const std::string& single, const Numbered& counted, int n) {
 Steps cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
     if (pen.col == col && pen.row == row)
         return {};
-    Steps best = sent(formatted(c.moveTo, row, col));
-    if (col == 1 && row == 1)
-        keepShorter(best, sent(c.home));
     // Across first: a carriage return or a column move also ends a wrap
     // still pending after the last column.
-    keepShorter(best, then(horizontal(pen, col, c), vertical(pen, row, c)));
+    Steps best = then(horizontal(pen, col, c), vertical(pen, row, c));
+    if (col == 1 && row == 1)
+        keepShorter(best, sent(c.home));
+    // No cup is shorter than the one to the first row and column, so a way
+    // along the axes that short needs no cup formatted.
+    if (!best.possible || best.size > formatted(c.moveTo, 1, 1).size())
+        keepShorter(best, sent(formatted(c.moveTo, row, col)));
     return best;
 }
 

@@ -118,7 +118,7 @@ size_t writeAgain(const Shown& shown, int first, int end, int row, int& attribut
     for (int col = first; col < end; ++col) {
         const ShownCell& cell = shownAt(shown, col, row);
         const Drawn drawn = drawnAs(cell.glyph, cell.attribute, c);
-        const std::string change = colours::change(attribute, drawn.attribute, c);
+        const std::string& change = colours::change(attribute, drawn.attribute, c);
         size += change.size() + c.glyphs[drawn.glyph].size();
         if (bytes != nullptr)
             *bytes += change + c.glyphs[drawn.glyph];
@@ -138,11 +138,17 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     Steps bestMove = cheapestMove(pen, target, row, c);
     int bestFirst = col; // the first cell written again; col for none
     size_t bestCost = bestMove.size + colours::change(pen.attribute, attribute, c).size();
-    // Every cell written again costs a byte at least.
+    // Every cell written again costs a byte at least. With the pen before
+    // the cell on its row, a move to a cell between costs about what the
+    // move to the cell does: only writing on from the pen is weighed.
+    const int penCol = pen.col - screenLeft(c);
+    const bool onTheWay = pen.row == row && penCol >= 1 && penCol < col;
     for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) < bestCost; --first) {
         const ShownCell& cell = shownAt(frame.shown, first, row);
         if (!cell.known || unwritable(first, row, c))
             break;
+        if (onTheWay && first != penCol)
+            continue;
         const Steps move = cheapestMove(pen, onTerminal(first, c), row, c);
         int throughAttribute = pen.attribute;
         const size_t again = writeAgain(frame.shown, first, col, row, throughAttribute, c, nullptr);
@@ -161,9 +167,13 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
 }
 
 int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
-    while (col <= columns &&
-           showsWanted(shownAt(frame.shown, col, row), wantedAt(wanted, col, row)))
-        ++col;
+    if (col > columns)
+        return col;
+    const ShownCell* shown = &shownAt(frame.shown, col, row);
+    for (const uint8_t* cell = wantedAt(wanted, col, row); col <= columns;
+         ++col, ++shown, cell += 2)
+        if (!showsWanted(*shown, cell))
+            break;
     return col;
 }
 
@@ -426,10 +436,11 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
     Frame best = changes(shown, wanted, c);
     if (best.bytes.empty())
         return best; // nothing changed
-    // A repaint sends at least the clear and a byte for each glyph.
+    // A repaint sends at least the clear and every glyph that is not a blank.
     size_t glyphs = 0;
     for (int i = 0; i < c.screenRows * columns; ++i)
-        glyphs += *platform::cellAt(wanted.cells, i) != ' ' ? 1 : 0;
+        if (const uint8_t glyph = *platform::cellAt(wanted.cells, i); glyph != ' ')
+            glyphs += c.glyphs[glyph].size();
     if (best.bytes.size() <= c.clear.size() + glyphs)
         return best;
     Frame repaint = finished(cleared(shown, wanted, c), wanted, c);

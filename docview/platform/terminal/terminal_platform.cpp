@@ -327,8 +327,9 @@ Key readKeyPress() {
 }
 
 bool keyWaiting() {
-    takeInput(0);
-    showUnlessInputPending();
+    takeInput(0); // which has just read what the terminal held
+    if (session().input.keys.empty())
+        show();
     return !session().input.keys.empty();
 }
 

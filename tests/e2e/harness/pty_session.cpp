@@ -295,6 +295,18 @@ bool PtySession::pump(Milliseconds timeout) {
     return got;
 }
 
+size_t PtySession::readAtMost(size_t most, Milliseconds timeout) {
+    pollfd fd{master, POLLIN, 0};
+    if (most == 0 || poll(&fd, 1, static_cast<int>(timeout.count())) <= 0)
+        return 0;
+    std::string bytes(most, '\0');
+    const ssize_t got = read(master, bytes.data(), most);
+    if (got <= 0)
+        return 0;
+    feed(bytes.data(), static_cast<size_t>(got));
+    return static_cast<size_t>(got);
+}
+
 void PtySession::reap(bool block) {
     if (ended)
         return;

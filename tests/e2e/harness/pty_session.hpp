@@ -102,6 +102,9 @@ class PtySession {
     // Reads output until none has come for `quiet`, or `limit` has passed;
     // true when it went quiet.
     bool waitQuiet(Milliseconds quiet = 150ms, Milliseconds limit = 5000ms);
+    // Reads at most `most` bytes of output, waiting up to `timeout` for the
+    // first, as a terminal on a slow line takes them; the number read.
+    size_t readAtMost(size_t most, Milliseconds timeout);
     // Reads output until the text appears somewhere on the screen; true
     // when it did.
     bool waitForText(std::string_view utf8Text, Milliseconds limit = 5000ms);
