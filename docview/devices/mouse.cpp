@@ -2,11 +2,11 @@
 
 #include "platform/platform.hpp"
 
-int16_t mousePresent() {
+bool mousePresent() {
     // The presence test has no side effects; only a driver that is there is reset.
     if (!platform::mouseDriverInstalled())
-        return 0;
-    return platform::mouseReset() != 0 ? 1 : 0;
+        return false;
+    return platform::mouseReset() != 0;
 }
 
 void mouseMotion(int16_t& direction) {

@@ -10,7 +10,7 @@ constexpr int16_t motionNone = 0;
 constexpr int16_t motionUp = 3;
 constexpr int16_t motionDown = 4;
 
-int16_t mousePresent(); // 1 when a driver is installed and its reset finds a mouse
+bool mousePresent(); // a driver is installed and its reset finds a mouse
 void mouseMotion(int16_t& direction);
 void mouseSensitivity(int16_t speed, int16_t threshold);
 

@@ -34,12 +34,10 @@ bool send(const void* bytes, size_t count) {
 
 } // namespace
 
-uint8_t printerReady() {
+bool printerReady() {
     if (platform::printerStatus() & notReadyMask)
-        return 0;
-    if (platform::printerInitialise() & platform::printerIoError)
-        return 0;
-    return 1;
+        return false;
+    return (platform::printerInitialise() & platform::printerIoError) == 0;
 }
 
 void printDocument() {

@@ -47,13 +47,13 @@ int upperCaseAscii(int c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
-int16_t hasControlChars(const char* text) {
+bool hasControlChars(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         const auto c = static_cast<uint8_t>(*p);
         if (c < 32 || c == 127)
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 char* padRight(char* text, int16_t width) {

@@ -29,9 +29,9 @@ Key readKey(const KeySet& accepted, bool upcase);
 // page 437, not Latin-1).
 int upperCaseAscii(int c);
 
-// 1 when the text holds a control character (1..31 or 127), else 0. The
-// bytes 128..255 are code page 437 characters a document may hold.
-int16_t hasControlChars(const char* text);
+// Whether the text holds a control character (1..31 or 127). The bytes
+// 128..255 are code page 437 characters a document may hold.
+bool hasControlChars(const char* text);
 
 // Appends blanks up to width characters (never cuts); the buffer has room
 // for width + 1 bytes. Returns the buffer.

@@ -50,7 +50,7 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
     const int16_t fieldWidth = place.width;
     platform::setCursorShape(platform::CursorShape::normal);
     window.attr = makeAttr(style.fg, style.bg);
-    if (hasControlChars(text) != 0)
+    if (hasControlChars(text))
         text[0] = '\0';
 
     char work[maxText + 1];

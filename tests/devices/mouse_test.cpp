@@ -9,15 +9,15 @@ namespace {
 using MouseTest = VirtualScreenTest;
 
 TEST_F(MouseTest, PresenceAsksTheDriverOnlyWhenOneIsInstalled) {
-    EXPECT_EQ(mousePresent(), 0);
+    EXPECT_FALSE(mousePresent());
     EXPECT_EQ(vp::mouseCalls(), 0);
 
     vp::setMouseDriver(true, 0); // a driver without a mouse
-    EXPECT_EQ(mousePresent(), 0);
+    EXPECT_FALSE(mousePresent());
     EXPECT_EQ(vp::mouseCalls(), 1);
 
     vp::setMouseDriver(true, -1);
-    EXPECT_EQ(mousePresent(), 1);
+    EXPECT_TRUE(mousePresent());
     EXPECT_EQ(vp::mouseCalls(), 2);
 }
 

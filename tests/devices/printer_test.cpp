@@ -133,7 +133,7 @@ TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
     for (const auto& c : cases) {
         vp::reset();
         vp::setPrinter(c.status, c.afterReset);
-        EXPECT_EQ(printerReady(), 0);
+        EXPECT_FALSE(printerReady());
         EXPECT_EQ(vp::printerInitialiseCalls(), c.resets);
         vp::setPrinter(c.status, c.afterReset);
         std::vector<std::string> shown;
@@ -155,7 +155,7 @@ TEST_F(PrinterTest, NotReadyPrinterGetsNothingAndTheNoticeShows) {
 
 TEST_F(PrinterTest, StatusBitsOtherThanTheThreeDoNotStopPrinting) {
     vp::setPrinter(0x02 | 0x04 | 0x40, 0x01 | 0x20);
-    EXPECT_EQ(printerReady(), 1);
+    EXPECT_TRUE(printerReady());
 }
 
 TEST_F(PrinterTest, JobThatFailsPartWayIsReportedAfterTheJob) {

@@ -113,9 +113,9 @@ TEST_F(ReadKeyTest, WaitsAsLongAsNothingIsAccepted) {
 TEST(HasControlChars, ControlCharactersOnly) {
     const struct {
         const char* text;
-        int16_t result;
-    } cases[] = {{"", 0},        {"plain text ~", 0}, {"a\tb", 1}, {"\x1f", 1},
-                 {"caf\x82", 0}, {"\xB0\xFF", 0},     {"\x7f", 1}, {"\x80\x01", 1}};
+        bool result;
+    } cases[] = {{"", false},        {"plain text ~", false}, {"a\tb", true}, {"\x1f", true},
+                 {"caf\x82", false}, {"\xB0\xFF", false},     {"\x7f", true}, {"\x80\x01", true}};
     for (const auto& c : cases)
         EXPECT_EQ(hasControlChars(c.text), c.result) << c.text;
 }
