@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -263,6 +265,19 @@ TEST(TerminalMouse, ReportsWithHugeNumbersOrOutsideTheScreenAreDropped) {
     EXPECT_TRUE(waitForEcho(run, "mouse 120 m20"));
 }
 
+// docview reads ahead of what it takes only a little: the rest of a flood
+// waits in the terminal, which pushes back on whoever sends it.
+TEST(TerminalKeys, TypedAheadKeysWaitInTheTerminal) {
+    Probe probe;
+    probe.run.send("p");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    probe.run.send(std::string(3000, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int readAhead = 3000 - probe.run.unreadInputCount();
+    EXPECT_LE(readAhead, 512); // the queue's bound and one read
+    EXPECT_GT(readAhead, 0);
+}
+
 // ESCDELAY (milliseconds, 10 to 1000) is how long a lone Esc waits for the
 // rest of a key, as in curses programs: an arrow key split by 60 ms is two
 // keys by default and one with ESCDELAY=200.
@@ -339,6 +354,47 @@ TEST(TerminalEnd, SignalsEndTheRunBySameSignalWithTheTerminalRestored) {
 }
 
 // SIGPIPE and SIGXFSZ are ignored: the write that met them fails instead.
+// A terminal that takes no output (a stalled link, a stopped tmux client)
+// holds docview's frames, not its signals: the run ends by the signal at
+// once, with the terminal's modes restored. A terminal that takes output
+// again within the restore's short while gets the screen restored too.
+TEST(TerminalEnd, SignalsEndTheRunWhileTheTerminalTakesNoOutput) {
+    const struct {
+        int signalNumber;
+        bool typed;
+        bool terminalResumes;
+    } cases[] = {{SIGTERM, false, false}, {SIGINT, true, false}, {SIGTERM, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signalNumber) + (c.terminalResumes ? " resuming" : ""));
+        Probe probe;
+        PtySession& run = probe.run;
+        // Every resize is a new screen: far more than the terminal holds.
+        for (int i = 0; i < 80; ++i) {
+            run.resize(i % 2 == 0 ? 81 : 80, 25);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const auto sent = std::chrono::steady_clock::now();
+        if (c.typed)
+            run.send(e2e::keys::ctrlC);
+        else
+            run.signal(c.signalNumber);
+        if (c.terminalResumes) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_TRUE(run.waitForExit());
+        } else {
+            ASSERT_TRUE(run.waitForExitUnread(std::chrono::seconds(2)));
+            EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1000));
+            run.waitQuiet(); // what the terminal held
+        }
+        EXPECT_EQ(run.terminatingSignal(), c.signalNumber);
+        const termios before = run.initialModes(), after = run.modes();
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        if (c.terminalResumes)
+            expectModesRestored(run);
+    }
+}
+
 TEST(TerminalEnd, BrokenPipeAndFileSizeSignalsAreIgnored) {
     for (int signalNumber : {SIGPIPE, SIGXFSZ}) {
         Probe probe;

@@ -3,7 +3,7 @@
 #include "colours.hpp"
 #include "frame.hpp"
 #include "platform/platform.hpp"
-#include "platform/system/write_all.hpp"
+#include "terminal_output.hpp"
 #include "terminfo.hpp"
 
 #include <array>
@@ -28,7 +28,6 @@ termios userModes{};
 Controls controls;
 Shown shown;
 bool noticeShown = false;
-bool terminalWriteFailed = false;
 
 // What the last frame was composed for: a show with nothing changed since
 // costs a compare instead of a compose.
@@ -146,12 +145,11 @@ void bell() {
 }
 
 void writeTerminal(std::string_view bytes) {
-    if (!io::writeAll(STDOUT_FILENO, bytes.data(), bytes.size()))
-        terminalWriteFailed = true;
+    output::write(bytes);
 }
 
 bool writeFailed() {
-    return terminalWriteFailed;
+    return output::failed();
 }
 
 bool showsNotice() {

@@ -41,7 +41,8 @@ int screenLeft();
 
 void bell();
 
-// Bytes to the terminal at once (mouse modes, frames).
+// Bytes to the terminal at once (mouse modes, frames); a terminal that
+// takes nothing holds them only until a signal ends docview.
 void writeTerminal(std::string_view bytes);
 
 // Whether a write to the terminal has failed (it has gone, or refuses bytes).

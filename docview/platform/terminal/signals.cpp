@@ -64,10 +64,22 @@ int wakeDescriptor() {
     return wakePipe[0];
 }
 
-Noted take() {
+void clearWake() {
     char drain[64];
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
     }
+}
+
+bool anyNoted() {
+    return endingSignal != 0 || suspendNoted != 0 || continuedNoted != 0 || resizeNoted != 0;
+}
+
+int endingNoted() {
+    return endingSignal;
+}
+
+Noted take() {
+    clearWake();
     Noted noted;
     noted.ending = endingSignal;
     noted.suspend = suspendNoted != 0;

@@ -27,6 +27,17 @@ struct Noted {
 // What was noted since the last call.
 Noted take();
 
+// Whether anything is noted that take() has not returned yet.
+bool anyNoted();
+
+// The ending signal noted, 0 if none; it stays noted.
+int endingNoted();
+
+// Empties the self-pipe and leaves what was noted for take(), for a wait
+// that only cares about ending signals. The waits of the normal flow look
+// at anyNoted() before they sleep.
+void clearWake();
+
 // Ends the process by this signal, as if it had not been caught.
 [[noreturn]] void endBy(int signalNumber);
 

@@ -8,9 +8,10 @@
 // in poll on the terminal and on the signals' self-pipe, so it costs no CPU.
 #include "display.hpp"
 #include "input_decoder.hpp"
-#include "mouse.hpp"
+#include "mouse_reports.hpp"
 #include "signals.hpp"
 #include "terminal_check.hpp"
+#include "terminal_output.hpp"
 
 #include "platform/console.hpp"
 #include "platform/platform.hpp"
@@ -35,6 +36,7 @@
 namespace display = terminal::display;
 namespace mouse = terminal::mouse;
 namespace signals = terminal::signals;
+namespace output = terminal::output;
 
 namespace {
 
@@ -53,6 +55,16 @@ int escapeWaitFromEnvironment() {
     return static_cast<int>(std::clamp<long>(value, shortest, longest));
 }
 
+// The keys decoded and not yet read that are enough: while this many wait,
+// the terminal is not read, so that a flood of input waits in the terminal's
+// own buffer and pushes back, and docview's memory stays as it is.
+constexpr size_t typeAheadKeys = 256;
+
+// How long the terminal gets to take the restore when a signal ends docview.
+constexpr std::chrono::milliseconds restoreLimit{250};
+
+using Clock = std::chrono::steady_clock;
+
 struct Session {
     uint8_t cells[platform::maxScreenCells * 2] = {};
     console::Console console{cells};
@@ -60,6 +72,7 @@ struct Session {
     terminal::InputDecoder decoder;
     terminal::DecodedInput input;
     int escapeWaitMilliseconds = 0; // set at start
+    Clock::time_point lastInput;    // when the terminal's last bytes were read
     bool open = false;
 };
 
@@ -83,6 +96,10 @@ void show() {
                   s.console.cursorShape == platform::CursorShape::normal);
     if (display::writeFailed())
         endBySignal(SIGHUP); // the terminal has gone
+    // A terminal that takes nothing holds a frame only until a signal ends
+    // docview.
+    if (const int ending = signals::endingNoted())
+        endBySignal(ending);
 }
 
 // The screen takes the rows the terminal now has room for, and the mouse
@@ -108,9 +125,12 @@ void handBack() {
     session().open = false;
 }
 
-// A command docview started (a print job) ends with it.
+// A command docview started (a print job) ends with it. The terminal is
+// restored even after a restore that the signal cut short, but it gets only
+// a short while to take it.
 [[noreturn]] void endBySignal(int signalNumber) {
-    if (session().open)
+    output::endWithin(restoreLimit);
+    if (session().open || output::cutShort())
         handBack();
     (void)childGroup::stop();
     signals::endBy(signalNumber);
@@ -159,36 +179,53 @@ void showUnlessInputPending() {
         show();
 }
 
+// Where decoded input goes: what is typed while the notice hides the screen
+// is not acted on, so the user gets back the screen they left.
+terminal::DecodedInput& destination() {
+    static terminal::DecodedInput unseen;
+    unseen = {};
+    return display::showsNotice() ? unseen : session().input;
+}
+
 void readTerminal() {
     Session& s = session();
-    for (;;) {
-        char bytes[256];
-        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-            endBySignal(SIGHUP); // the terminal has gone
-        // What is typed while the notice hides the screen is not acted on:
-        // the user gets back the screen they left.
-        terminal::DecodedInput unseen;
-        terminal::DecodedInput& into = display::showsNotice() ? unseen : s.input;
-        if (n > 0)
-            terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), into);
-        if (!terminal::waitingForMore(s.decoder))
-            return;
-        pollfd more{STDIN_FILENO, POLLIN, 0};
-        if (poll(&more, 1, s.escapeWaitMilliseconds) <= 0) {
-            terminal::decodeTimeout(s.decoder, into);
-            return;
-        }
+    char bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+        endBySignal(SIGHUP); // the terminal has gone
+    if (n > 0) {
+        terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), destination());
+        s.lastInput = Clock::now();
     }
+}
+
+// How much longer an unfinished key may wait for its rest.
+int escapeWaitLeft() {
+    const Session& s = session();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s.lastInput);
+    return std::max(0, s.escapeWaitMilliseconds - static_cast<int>(waited.count()));
 }
 
 // Takes what the terminal and the signals have, waiting at most this long
 // (-1: until something comes) or, when given, until `also` is ready too.
+// The terminal is read only while few keys wait to be read.
 void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
-    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeDescriptor(), POLLIN, 0}};
+    if (signals::anyNoted()) { // noted while a write waited for the terminal
+        handleSignals();
+        return;
+    }
+    Session& s = session();
+    const bool roomForMore = s.input.keys.size() < typeAheadKeys;
+    const bool keyUnfinished = roomForMore && terminal::waitingForMore(s.decoder);
+    int timeout = timeoutMilliseconds;
+    if (keyUnfinished)
+        timeout = timeout < 0 ? escapeWaitLeft() : std::min(timeout, escapeWaitLeft());
+    pollfd fds[3] = {{STDIN_FILENO, static_cast<short>(roomForMore ? POLLIN : 0), 0},
+                     {signals::wakeDescriptor(), POLLIN, 0}};
     if (also != nullptr)
         fds[2] = *also;
-    if (poll(fds, also != nullptr ? 3 : 2, timeoutMilliseconds) < 0) {
+    if (poll(fds, also != nullptr ? 3 : 2, timeout) < 0) {
         if (errno == EINTR)
             handleSignals();
         return;
@@ -201,6 +238,8 @@ void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
         readTerminal();
     else if (fds[0].revents & (POLLHUP | POLLERR))
         endBySignal(SIGHUP);
+    else if (keyUnfinished && escapeWaitLeft() == 0)
+        terminal::decodeTimeout(s.decoder, destination()); // a lone Esc is the Esc key
 }
 
 } // namespace
@@ -217,6 +256,7 @@ void start() {
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
     signals::install();
+    output::open();
     session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
     session().decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     display::open();
@@ -230,6 +270,10 @@ void endProcess(int status) {
         handBack();
         display::printKeptRows(session().cells, session().console.rows);
     }
+    // A signal that came while the terminal held the last writes ends the
+    // run instead.
+    if (const int ending = signals::endingNoted())
+        endBySignal(ending);
     std::exit(status);
 }
 
@@ -308,7 +352,7 @@ void waitMilliseconds(int milliseconds) {
             return;
         // Only the signals are watched: typed keys stay queued.
         pollfd wake{signals::wakeDescriptor(), POLLIN, 0};
-        if (poll(&wake, 1, static_cast<int>(left)) != 0)
+        if (signals::anyNoted() || poll(&wake, 1, static_cast<int>(left)) != 0)
             handleSignals();
     }
 }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -347,6 +348,13 @@ bool PtySession::waitForExit(Milliseconds limit) {
     return true;
 }
 
+bool PtySession::waitForExitUnread(Milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (reap(false); !ended && Clock::now() < deadline; reap(false))
+        std::this_thread::sleep_for(5ms);
+    return ended;
+}
+
 void PtySession::resize(int columns, int rows) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
@@ -414,6 +422,11 @@ termios PtySession::modes() const {
 
 void PtySession::setModes(const termios& modes) {
     tcsetattr(slave, TCSANOW, &modes);
+}
+
+int PtySession::unreadInputCount() const {
+    int count = 0;
+    return ioctl(slave, FIONREAD, &count) == 0 ? count : -1;
 }
 
 std::string PtySession::unreadInput() {

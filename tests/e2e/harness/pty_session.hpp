@@ -110,6 +110,9 @@ class PtySession {
     bool waitForText(std::string_view utf8Text, Milliseconds limit = 5000ms);
     // Reads output until the program has ended; true when it did.
     bool waitForExit(Milliseconds limit = 5000ms);
+    // Waits for the program to end while reading nothing, as a terminal that
+    // has stopped taking output would; true when it ended.
+    bool waitForExitUnread(Milliseconds limit);
 
     // Changes the terminal size (the program gets SIGWINCH).
     void resize(int columns, int rows);
@@ -142,6 +145,8 @@ class PtySession {
     const termios& initialModes() const { return startModes; }
     // Sets the modes as another program on the terminal (a shell) would.
     void setModes(const termios& modes);
+    // How many typed bytes the program has not read yet.
+    int unreadInputCount() const;
     // Input that was typed but never read, taken off the terminal; call it
     // after the program has ended.
     std::string unreadInput();

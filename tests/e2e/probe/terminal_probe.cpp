@@ -15,7 +15,8 @@
 // Keys with a job: q ends (status 0) after leaving "Bye now" on row 1 and
 // "end" on row 3; e does the same after waiting 300 ms; f ends like a fatal
 // error (status 255); c shows the cursor at column 5, row 22; b rings the
-// bell; w waits 300 ms.
+// bell; w waits 300 ms; p asks whether a key is waiting, every millisecond
+// for 500 ms, and reads none.
 //
 // With the argument "poll" it reads as the viewer does: reset the mouse,
 // wait for input, take mouse motion, then the keys that are waiting.
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +108,12 @@ void handle(Key key) {
         break;
     case 'w':
         platform::waitMilliseconds(300);
+        break;
+    case 'p': // asks whether a key waits for 500 ms, as the viewer's mouse turns do
+        for (int turn = 0; turn < 500; ++turn) {
+            (void)platform::keyWaiting();
+            usleep(1000);
+        }
         break;
     default:
         break;

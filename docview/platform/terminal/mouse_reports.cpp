@@ -1,4 +1,4 @@
-#include "mouse.hpp"
+#include "mouse_reports.hpp"
 
 #include "display.hpp"
 #include "terminfo.hpp"
@@ -24,8 +24,10 @@ void enable() {
     resume();
 }
 
+// Written whenever reports were ever on: a restore that a signal cut short
+// is done again on the way out.
 void disable() {
-    if (on)
+    if (wanted)
         display::writeTerminal(reportsOff);
     on = false;
 }
