@@ -117,7 +117,7 @@ bool editLine(TextWindow& window, char* text, FieldPlace place, FieldStyle style
                 ++i;
             break;
         }
-        window.gotoXY(static_cast<int16_t>(col + i), row);
+        window.gotoXY(col + i, row);
         key = readKey({typedKeys, laterKeys}, false);
     }
 

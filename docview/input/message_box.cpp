@@ -11,7 +11,7 @@ void messageBox(const char* text, int16_t col, int16_t row, colour::Colour fg, c
     const auto len = static_cast<int16_t>(std::strlen(text));
     if (col == centred)
         col = static_cast<int16_t>((platform::screenColumns - len) / 2);
-    TextWindow box(static_cast<int16_t>(col - 1), static_cast<int16_t>(row - 1), len, 1, fg, bg);
+    TextWindow box(col - 1, row - 1, len, 1, fg, bg);
     box.open(Saving::background);
     box.write(text, 1, 1);
     platform::bell();

@@ -98,11 +98,9 @@ void TextWindow::drawFrame() {
     // The edges go through ScreenWindow, whose coordinates are screen
     // coordinates; this window's write position stays where it is.
     for (int16_t i = 0; i < width; ++i)
-        ScreenWindow.putCharColoured(upperHalfBlock, static_cast<int16_t>(x + 1 + i), y,
-                                     colour::white, bg);
+        ScreenWindow.putCharColoured(upperHalfBlock, x + 1 + i, y, colour::white, bg);
     for (int16_t i = 0; i < width; ++i)
-        ScreenWindow.putCharColoured(lowerHalfBlock, static_cast<int16_t>(x + 1 + i), bottom,
-                                     colour::darkGrey, bg);
+        ScreenWindow.putCharColoured(lowerHalfBlock, x + 1 + i, bottom, colour::darkGrey, bg);
     clear();
 }
 

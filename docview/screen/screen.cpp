@@ -2,7 +2,7 @@
 
 #include "platform/platform.hpp"
 
-int16_t screenCell(int16_t col, int16_t row) {
+int16_t screenCell(int col, int row) {
     return static_cast<int16_t>(platform::cellIndex(col, row));
 }
 

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-// Linear index of a 1-based screen position, in signed 16-bit arithmetic and
-// never bounds-checked: column 0 is the last cell of the row above.
-int16_t screenCell(int16_t col, int16_t row);
+// Linear index of a 1-based screen position, never bounds-checked: column 0
+// is the last cell of the row above. The index is the PC's signed 16-bit
+// value: a position far off the screen wraps as it did there.
+int16_t screenCell(int col, int row);
 
 // The 16 colours of the PC text screen by number. Any of them is a
 // foreground; as a background 8 to 15 also set the blink bit.

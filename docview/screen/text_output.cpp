@@ -47,27 +47,23 @@ constexpr int16_t blinkingBlack = 0x80;
 
 } // namespace
 
-void TextWindow::putChar(uint8_t ch, int16_t col, int16_t row) {
+void TextWindow::putChar(uint8_t ch, int col, int row) {
     if (col != 0)
-        writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+        writePos = screenCell(x + col, y + row);
     setCell(writePos, ch, static_cast<uint8_t>(attr));
-    writePos = static_cast<int16_t>(writePos + 1);
+    ++writePos;
 }
 
-void TextWindow::putCharColoured(uint8_t ch, int16_t col, int16_t row, int16_t fg, int16_t bg) {
-    writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+void TextWindow::putCharColoured(uint8_t ch, int col, int row, int16_t fg, int16_t bg) {
+    writePos = screenCell(x + col, y + row);
     setCell(writePos, ch, static_cast<uint8_t>(makeAttr(fg, bg)));
-    writePos = static_cast<int16_t>(writePos + 1);
+    ++writePos;
 }
 
-void TextWindow::recolour(int16_t col, int16_t row, int16_t colour, int16_t count) {
-    if (count == 0)
-        count = width;
-    int16_t cell = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
-    for (int16_t k = 0; k < count; ++k) {
+void TextWindow::recolour(int col, int row, int16_t colour, int count) {
+    int16_t cell = screenCell(x + col, y + row);
+    for (int k = 0; k < count; ++k, ++cell)
         setCellAttr(cell, static_cast<uint8_t>((cellAttr(cell) & 0x0F) | (colour << 4)));
-        cell = static_cast<int16_t>(cell + 1);
-    }
 }
 
 int16_t TextWindow::centreColumn(const char* text) const {
@@ -77,38 +73,37 @@ int16_t TextWindow::centreColumn(const char* text) const {
     return static_cast<int16_t>((spare >> 1) + 1);
 }
 
-void TextWindow::write(const char* text, int16_t col, int16_t row) {
+void TextWindow::write(const char* text, int col, int row) {
     if (col == centred)
         col = centreColumn(text);
     for (int16_t i = 0; text[i] != '\0'; ++i)
-        putChar(byteAt(text, i), static_cast<int16_t>(col + i), row);
+        putChar(byteAt(text, i), col + i, row);
 }
 
-void TextWindow::writeColoured(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg) {
+void TextWindow::writeColoured(const char* text, int col, int row, int16_t fg, int16_t bg) {
     if (col == centred)
         col = centreColumn(text);
     for (int16_t i = 0; text[i] != '\0'; ++i)
-        putCharColoured(byteAt(text, i), static_cast<int16_t>(col + i), row, fg, bg);
+        putCharColoured(byteAt(text, i), col + i, row, fg, bg);
 }
 
-void TextWindow::writePadded(const char* text, int16_t col, int16_t row, int16_t fieldWidth,
-                             uint8_t fill) {
+void TextWindow::writePadded(const char* text, int col, int row, int fieldWidth, uint8_t fill) {
     // Centre first, so that the fill follows the centred text.
     if (col == centred)
         col = centreColumn(text);
     write(text, col, row);
     const int16_t length = textLength(text);
     for (int16_t k = 0; k < fieldWidth - length; ++k)
-        putChar(fill, static_cast<int16_t>(col + length + k), row);
+        putChar(fill, col + length + k, row);
 }
 
-void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {
+void TextWindow::writeCoded(const char* text, int col, int row) {
     if (col == centred) {
         int16_t bars = 0;
         for (const char* p = text; *p != '\0'; ++p)
             bars = static_cast<int16_t>(bars + (*p == '|'));
         const int16_t visible = static_cast<int16_t>(textLength(text) - 3 * bars);
-        col = static_cast<int16_t>((width - visible) / 2 + 1);
+        col = (width - visible) / 2 + 1;
     }
     int16_t colour = fg;
     for (int16_t i = 0; text[i] != '\0';) {
@@ -122,7 +117,7 @@ void TextWindow::writeCoded(const char* text, int16_t col, int16_t row) {
             continue;
         }
         putCharColoured(byteAt(text, i), col, row, colour, bg);
-        col = static_cast<int16_t>(col + 1);
+        ++col;
         ++i;
     }
 }

@@ -6,13 +6,13 @@
 TextWindow ScreenWindow(0, 0, platform::screenColumns, platform::pcScreenRows, colour::black,
                         colour::blue);
 
-TextWindow::TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg)
-    : width(width), height(height) {
+TextWindow::TextWindow(int x, int y, int width, int height, int16_t fg, int16_t bg)
+    : width(static_cast<int16_t>(width)), height(static_cast<int16_t>(height)) {
     // Centring leaves equal margins; an odd spare column goes to the right.
     if (x == centred && y != 0)
-        x = static_cast<int16_t>((platform::screenColumns - 2 - width) / 2 + 1);
-    this->x = x;
-    this->y = y;
+        x = (platform::screenColumns - 2 - width) / 2 + 1;
+    this->x = static_cast<int16_t>(x);
+    this->y = static_cast<int16_t>(y);
     right = static_cast<int16_t>(x + width + 1);
     bottom = static_cast<int16_t>(y + height + 1);
     this->fg = fg;
@@ -39,8 +39,8 @@ TextWindow::TextWindow(TextWindow&& other) noexcept : TextWindow(other) {
     other.slot = 0;
 }
 
-void TextWindow::gotoXY(int16_t col, int16_t row) {
-    writePos = screenCell(static_cast<int16_t>(x + col), static_cast<int16_t>(y + row));
+void TextWindow::gotoXY(int col, int row) {
+    writePos = screenCell(x + col, y + row);
     platform::placeCursor(x + col, y + row);
 }
 

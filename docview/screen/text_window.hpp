@@ -26,11 +26,11 @@ struct TextWindow {
     int16_t fg;
     int16_t bg;
     int16_t slot;     // SaveSlot held while open with saving; 0 = none
-    int16_t writePos; // cell index of the next character written
+    int16_t writePos; // cell index of the next character written (see screenCell)
     uint16_t attr;    // attribute of plain output; low 8 bits are written
 
     // x 0 with a non-zero y centres the window across the screen.
-    TextWindow(int16_t x, int16_t y, int16_t width, int16_t height, int16_t fg, int16_t bg);
+    TextWindow(int x, int y, int width, int height, int16_t fg, int16_t bg);
 
     // A window that goes away while open gives its SaveSlot back (the
     // screen stays as it is). A copy holds no slot: only the window that
@@ -42,7 +42,7 @@ struct TextWindow {
     TextWindow& operator=(TextWindow&&) = delete;
 
     // Position, colours.
-    void gotoXY(int16_t col, int16_t row);
+    void gotoXY(int col, int row);
     int16_t foreground() const { return fg; }
     int16_t background() const { return bg; }
     void setBackground(int16_t b);
@@ -54,15 +54,17 @@ struct TextWindow {
     void clear();
     void close();
 
-    // Text output. None clips; cells off the screen are dropped.
-    void putChar(uint8_t ch, int16_t col, int16_t row);
-    void putCharColoured(uint8_t ch, int16_t col, int16_t row, int16_t fg, int16_t bg);
-    void recolour(int16_t col, int16_t row, int16_t colour, int16_t count);
-    void write(const char* text, int16_t col, int16_t row);
-    void writeColoured(const char* text, int16_t col, int16_t row, int16_t fg, int16_t bg);
+    // Text output. None clips; cells off the screen are dropped. Column 0
+    // (centred) centres a text; for putChar it is the write position.
+    void putChar(uint8_t ch, int col, int row);
+    void putCharColoured(uint8_t ch, int col, int row, int16_t fg, int16_t bg);
+    // Sets the background of count cells from (col, row) on.
+    void recolour(int col, int row, int16_t colour, int count);
+    void write(const char* text, int col, int row);
+    void writeColoured(const char* text, int col, int row, int16_t fg, int16_t bg);
     // The text, then fill characters up to fieldWidth.
-    void writePadded(const char* text, int16_t col, int16_t row, int16_t fieldWidth, uint8_t fill);
-    void writeCoded(const char* text, int16_t col, int16_t row); // a ColourString
+    void writePadded(const char* text, int col, int row, int fieldWidth, uint8_t fill);
+    void writeCoded(const char* text, int col, int row); // a ColourString
     int16_t centreColumn(const char* text) const;
 };
 

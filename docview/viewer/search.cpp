@@ -69,7 +69,7 @@ bool hasVisibleChar(const char* text) {
 }
 
 void drawCaseToggle(TextWindow& dialog, bool caseSensitive, int16_t col, int16_t row) {
-    const int16_t noCol = static_cast<int16_t>(col + 5);
+    const int noCol = col + 5;
     if (caseSensitive) {
         dialog.writeColoured("YES", col, row, colour::yellow, colour::blue);
         dialog.writeColoured("no", noCol, row, dialog.foreground(), dialog.background());
@@ -77,7 +77,7 @@ void drawCaseToggle(TextWindow& dialog, bool caseSensitive, int16_t col, int16_t
         dialog.writeColoured("NO", noCol, row, colour::yellow, colour::blue);
         dialog.writeColoured("yes", col, row, dialog.foreground(), dialog.background());
     }
-    dialog.gotoXY(static_cast<int16_t>(col + 7), row);
+    dialog.gotoXY(col + 7, row);
 }
 
 bool askCaseSensitivity(TextWindow& dialog, SearchState& search, int16_t col, int16_t row) {
@@ -142,8 +142,7 @@ void markMatches(const SearchState& search, TextWindow& pane, int16_t first) {
         const auto row = static_cast<int16_t>(i - first + 1);
         for (size_t m = line.find(search.pattern); m != std::string::npos;
              m = line.find(search.pattern, m + length))
-            pane.recolour(static_cast<int16_t>(m + 1), row, colour::red,
-                          static_cast<int16_t>(length));
+            pane.recolour(static_cast<int>(m + 1), row, colour::red, static_cast<int>(length));
     }
 }
 

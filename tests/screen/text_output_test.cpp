@@ -55,11 +55,11 @@ TEST_F(TextOutputTest, RecolourSetsTheBackgroundOfARun) {
         EXPECT_EQ(vp::cellChar(5, 20), 'q');
     }
 
-    // Count 0 means the window's width, here running across a whole row;
-    // a negative count changes nothing.
+    // A count runs on across the row; a count of 0 or less changes nothing.
     TextWindow pane(0, 3, 80, 20, 15, 0);
     const int16_t writePos = pane.writePos;
-    pane.recolour(1, 1, 2, 0);
+    pane.recolour(1, 1, 2, 80);
+    pane.recolour(1, 2, 2, 0);
     pane.recolour(1, 2, 2, -1);
     for (int col = 1; col <= 80; ++col) {
         EXPECT_EQ(vp::cellAttr(col, 4), 0x20) << col;
