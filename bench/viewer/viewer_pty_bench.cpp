@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -177,26 +178,24 @@ void row(const std::string& name, double docview, double less, const char* unit,
 
 // ---- A 9600-baud line ------------------------------------------------------------
 
-// Takes the program's output at 960 bytes a second until none has come for
-// a while; the time from `began` to the last byte.
-double drainAt9600(e2e::PtySession& run, Clock::time_point began) {
+// Takes the program's output at 960 bytes a second (about a byte a
+// millisecond) until `until`, or, without one, until none has come for a
+// while; `last` becomes the time of the last byte.
+void takeAt9600(e2e::PtySession& run, Clock::time_point& last,
+                std::optional<Clock::time_point> until = std::nullopt) {
     constexpr double bytesPerMs = 0.96;
     double allowed = 0;
-    auto tick = Clock::now(), last = began;
-    while (Clock::now() - last < 500ms) {
+    auto tick = Clock::now();
+    while (until ? Clock::now() < *until : Clock::now() - last < 500ms) {
         const auto now = Clock::now();
-        allowed = std::min(
-            allowed + bytesPerMs * std::chrono::duration<double, std::milli>(now - tick).count(),
-            64.0);
+        allowed += bytesPerMs * std::chrono::duration<double, std::milli>(now - tick).count();
+        allowed = std::min(allowed, 64.0);
         tick = now;
-        const size_t got = run.readAtMost(static_cast<size_t>(allowed), 2ms);
+        const size_t got = run.readAtMost(static_cast<size_t>(allowed), 1ms);
         allowed -= static_cast<double>(got);
         if (got > 0)
             last = Clock::now();
-        else
-            usleep(2000);
     }
-    return std::chrono::duration<double>(last - began).count();
 }
 
 // From the top: twenty presses of the line key 33 ms apart, as a held key
@@ -206,21 +205,24 @@ struct SlowLine {
 };
 
 void onSlowLine(Viewer& v, SlowLine& into) {
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     v.run->send(v.home);
     v.run->waitQuiet(200ms, 3000ms);
-    auto began = Clock::now();
+    auto began = Clock::now(), last = began;
     for (int i = 0; i < 20; ++i) {
         v.run->send(v.line);
-        const auto next = began + (i + 1) * 33ms;
-        while (Clock::now() < next)
-            v.run->readAtMost(1, 1ms); // a byte a millisecond: 9600 baud
+        takeAt9600(*v.run, last, began + (i + 1) * 33ms);
     }
-    into.heldLineSeconds.push_back(drainAt9600(*v.run, began));
+    takeAt9600(*v.run, last);
+    into.heldLineSeconds.push_back(seconds(began, last));
     v.run->send(v.home);
     v.run->waitQuiet(200ms, 3000ms);
-    began = Clock::now();
+    began = last = Clock::now();
     v.run->send(v.page + v.page + v.page + v.page + v.page);
-    into.pagesAtOnceSeconds.push_back(drainAt9600(*v.run, began));
+    takeAt9600(*v.run, last);
+    into.pagesAtOnceSeconds.push_back(seconds(began, last));
 }
 
 // ---- docview's moves on other terminal types -------------------------------------
@@ -320,12 +322,11 @@ int main() try {
     Viewer docview = startDocview(dir), less = startLess(dir);
     const int lineMoves = std::min(lines - paneRows, lines - lessRows);
     const Pair line = alternate(docview, less, &Viewer::line, lineMoves);
-    Pair page;
     for (const Viewer* v : {&docview, &less}) {
         v->run->send(v->home);
         v->run->waitQuiet(100ms, 2000ms);
     }
-    page = alternate(docview, less, &Viewer::page, std::max(1, lineMoves / lessRows));
+    const Pair page = alternate(docview, less, &Viewer::page, std::max(1, lineMoves / lessRows));
     const Pair ends = alternate(docview, less, &Viewer::end, endRepeats, &Viewer::home);
     const Pair homes = alternate(docview, less, &Viewer::home, endRepeats, &Viewer::end);
     for (const Viewer* v : {&docview, &less}) {
