@@ -1,6 +1,7 @@
-// Composing the terminal's frames for the viewer's moves on xterm-256color:
-// a one-line scroll and a new page, between screens the viewer draws on the
-// virtual platform.
+// What the program does for one key, on xterm-256color, without the
+// terminal: the viewer's move and its status bar's "% Read" on the virtual
+// platform, then the frame from what the terminal shows to the new cells.
+// A line down and a page down, from every place in the document.
 
 #include "described_terminal.hpp"
 #include "frame.hpp"
@@ -9,59 +10,74 @@
 #include "document/document.hpp"
 #include "platform/platform.hpp"
 #include "platform/virtual_platform.hpp"
-#include "screen/text_window.hpp"
 #include "viewer/viewer.hpp"
 
-#include <array>
 #include <benchmark/benchmark.h>
-#include <vector>
 
 namespace {
 
-using Screen = std::array<uint8_t, platform::screenColumns * platform::pcScreenRows * 2>;
-
-// The viewer's screen with each of these lines at the top of the pane.
-std::vector<Screen> viewerScreens(int16_t step) {
-    setUpViewer();
-    ViewerState viewer;
-    std::vector<Screen> screens;
-    for (int16_t top = 0; lastLineOfPage(top) <= lastLine; top = static_cast<int16_t>(top + step)) {
-        drawPage(viewer.windows.pane, top);
-        Screen screen{};
-        std::copy_n(platform::screenBuffer(), screen.size(), screen.begin());
-        screens.push_back(screen);
-    }
-    return screens;
+// "% Read" for a page from this line, as the viewer shows it.
+double percentRead(int16_t top) {
+    return lastLine == 0 ? 100.0 : lastLineOfPage(top) * 100.0 / lastLine;
 }
 
-// Each frame from the one before; every byte of them, as a counter.
-void composeFrames(benchmark::State& state, int16_t step) {
-    const terminal::Controls controls = terminal::describedTerminal("xterm-256color");
-    const std::vector<Screen> screens = viewerScreens(step);
-    terminal::Shown shown =
-        terminal::composeFrame({}, {screens[0].data(), 1, 1, false}, controls).shown;
-    size_t next = 1, bytes = 0, frames = 0;
+struct Program {
+    terminal::Controls controls = terminal::describedTerminal("xterm-256color");
+    ViewerState viewer;
+    terminal::Shown shown;
+
+    // The screen as the viewer first shows it, on the terminal.
+    void toTheTop() {
+        viewer.topLine = 0;
+        drawPage(viewer.windows.pane, viewer.topLine);
+        showReadPercent(viewer.windows.statusBar, percentRead(viewer.topLine));
+        shown = show().shown;
+    }
+
+    terminal::Frame show() const {
+        return terminal::composeFrame(shown, {platform::screenBuffer(), 1, 1, false}, controls);
+    }
+};
+
+// Each key's move, then its frame; the frame's bytes, as a counter.
+template <typename Move> void keys(benchmark::State& state, Move move) {
+    setUpViewer();
+    Program program;
+    program.viewer.windows.statusBar.open(Saving::none);
+    program.toTheTop();
+    size_t bytes = 0, frames = 0;
     for (auto _ : state) {
-        terminal::Frame frame =
-            terminal::composeFrame(shown, {screens[next].data(), 1, 1, false}, controls);
+        if (lastLineOfPage(program.viewer.topLine) == lastLine) {
+            state.PauseTiming();
+            program.toTheTop();
+            state.ResumeTiming();
+        }
+        move(program.viewer);
+        showReadPercent(program.viewer.windows.statusBar, percentRead(program.viewer.topLine));
+        terminal::Frame frame = program.show();
         bytes += frame.bytes.size();
         ++frames;
-        shown = frame.shown;
-        next = (next + 1) % screens.size();
+        program.shown = std::move(frame.shown);
     }
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+    state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
 
-void composeLineScroll(benchmark::State& state) {
-    composeFrames(state, 1);
+void lineDown(benchmark::State& state) {
+    keys(state, [](ViewerState& viewer) {
+        ++viewer.topLine;
+        scrollPageDown(viewer.windows.pane, viewer.topLine);
+    });
 }
 
-void composeNewPage(benchmark::State& state) {
-    composeFrames(state, pageRows());
+void pageDown(benchmark::State& state) {
+    keys(state, [](ViewerState& viewer) {
+        viewer.topLine = nextPageStart(viewer.topLine);
+        drawPage(viewer.windows.pane, viewer.topLine);
+    });
 }
 
 } // namespace
 
-BENCHMARK(composeLineScroll);
-BENCHMARK(composeNewPage);
+BENCHMARK(lineDown);
+BENCHMARK(pageDown);
 BENCHMARK_MAIN();

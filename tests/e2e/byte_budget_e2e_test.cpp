@@ -1,9 +1,9 @@
 // What docview writes to the terminal for each move, held to budgets: the
 // bytes of a frame are fixed by the terminal description and the document,
 // so a change that makes the output heavier fails here. The budgets are for
-// the shipped document at 80 x 25. With another document built in they
-// are skipped, saying so: measure them again (make bench prints docview
-// next to less) and set them here.
+// the shipped document, set at 80 x 25; a taller pane's pages get more. With another document built
+// in they are skipped, saying so: measure them again (make bench prints docview next to less) and
+// set them here.
 #include "key_response.hpp"
 #include "pty_session.hpp"
 #include "shipped_document.hpp"
@@ -24,11 +24,12 @@ constexpr size_t searchPageBudget = lessPageBytes * 5 / 4;
 
 struct TerminalBudget {
     const char* term;
-    int percentOfXterm; // the budgets above are for xterm-256color
+    int percentOfXterm; // the budgets above are for xterm-256color at 80 x 25
+    int columns = 80, rows = 25;
 };
 
 std::ostream& operator<<(std::ostream& out, const TerminalBudget& terminal) {
-    return out << terminal.term;
+    return out << terminal.term << " " << terminal.columns << " x " << terminal.rows;
 }
 
 class ByteBudget : public testing::TestWithParam<TerminalBudget> {
@@ -41,6 +42,8 @@ class ByteBudget : public testing::TestWithParam<TerminalBudget> {
                          << figures << "): measure them again with make bench";
         SessionOptions options;
         options.environment = {{"TERM", GetParam().term}};
+        options.columns = GetParam().columns;
+        options.rows = GetParam().rows;
         run = std::make_unique<PtySession>(DOCVIEW_PATH, options);
         ASSERT_TRUE(run->waitForText("Use our own viewer"));
         run->send(keys::enter);
@@ -50,6 +53,12 @@ class ByteBudget : public testing::TestWithParam<TerminalBudget> {
 
     size_t budget(size_t xtermBudget) const {
         return xtermBudget * static_cast<size_t>(GetParam().percentOfXterm) / 100;
+    }
+
+    // A page of a taller pane has more lines to draw: its budget grows with
+    // the pane's rows (22 at 25).
+    size_t pageBudgetHere(size_t xtermBudget) const {
+        return budget(xtermBudget) * static_cast<size_t>(GetParam().rows - 3) / 22;
     }
 
     // Presses the key until it moves nothing any more; every move within
@@ -75,8 +84,8 @@ TEST_P(ByteBudget, OneLineDownOrUpAnywhere) {
 }
 
 TEST_P(ByteBudget, OnePageDownOrUpAnywhere) {
-    EXPECT_GT(moveToTheEnd(keys::pageDown, budget(pageBudget), "PgDn"), 5);
-    EXPECT_GT(moveToTheEnd(keys::pageUp, budget(pageBudget), "PgUp"), 5);
+    EXPECT_GT(moveToTheEnd(keys::pageDown, pageBudgetHere(pageBudget), "PgDn"), 1);
+    EXPECT_GT(moveToTheEnd(keys::pageUp, pageBudgetHere(pageBudget), "PgUp"), 1);
 }
 
 TEST_P(ByteBudget, EverySearchPage) {
@@ -93,9 +102,10 @@ TEST_P(ByteBudget, EverySearchPage) {
         if (run->screenText().find("End of Search") != std::string::npos)
             break;
         ++pages;
-        EXPECT_LE(bytes, budget(searchPageBudget)) << "page " << pages << "\n" << run->screenText();
+        EXPECT_LE(bytes, pageBudgetHere(searchPageBudget)) << "page " << pages << "\n"
+                                                           << run->screenText();
     }
-    EXPECT_GT(pages, 5);
+    EXPECT_GT(pages * (GetParam().rows - 3), 110) << "pages of the search";
 }
 
 TEST_P(ByteBudget, AKeyThatChangesNothingWritesNothing) {
@@ -119,7 +129,7 @@ TEST_P(ByteBudget, KeysTypedTogetherCostOneFrame) {
             together += batch.key;
         const std::string top = run->screenText();
         const size_t bytes = respond(*run, together, 50ms).bytes;
-        EXPECT_LE(bytes, budget(pageBudget)) << batch.times << " x " << batch.key.substr(1);
+        EXPECT_LE(bytes, pageBudgetHere(pageBudget)) << batch.times << " x " << batch.key.substr(1);
         const std::string endedTogether = run->screenText();
         EXPECT_NE(endedTogether, top);
         respond(*run, keys::home, 20ms, 500ms);
@@ -134,9 +144,16 @@ TEST_P(ByteBudget, KeysTypedTogetherCostOneFrame) {
 INSTANTIATE_TEST_SUITE_P(Terminals, ByteBudget,
                          testing::Values(TerminalBudget{"xterm-256color", 100},
                                          TerminalBudget{"linux", 120},
-                                         TerminalBudget{"screen-256color", 120}),
+                                         TerminalBudget{"screen-256color", 120},
+                                         // Centred in a wider terminal, a line deleted
+                                         // or inserted takes the margin's colours,
+                                         // and the row it uncovers is drawn whole.
+                                         TerminalBudget{"xterm-256color", 140, 100, 30},
+                                         TerminalBudget{"xterm-256color", 140, 200, 60}),
                          [](const testing::TestParamInfo<TerminalBudget>& info) {
-                             std::string name = info.param.term;
+                             std::string name = std::string(info.param.term) + "_" +
+                                                std::to_string(info.param.columns) + "x" +
+                                                std::to_string(info.param.rows);
                              for (char& c : name)
                                  if (c == '-')
                                      c = '_';
