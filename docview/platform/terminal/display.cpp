@@ -105,7 +105,8 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
     }
     if (!noticeShown && sameAsComposed(cells, cursorCol, cursorRow, cursorVisible))
         return;
-    Frame frame = composeFrame(shown, {cells, cursorCol, cursorRow, cursorVisible}, controls);
+    Frame frame =
+        composeFrame(std::move(shown), {cells, cursorCol, cursorRow, cursorVisible}, controls);
     writeTerminal(frame.bytes);
     shown = std::move(frame.shown);
     noticeShown = false;

@@ -411,29 +411,32 @@ Frame finished(Frame frame, const Wanted& wanted, const Controls& c) {
 // rows are drawn. Its saving is weighed in cells: where it is not clearly
 // more than the scroll's own controls, drawing in place is built too and
 // the shorter frame kept.
-Frame changes(const Shown& shown, const Wanted& wanted, const Controls& c) {
+Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
     const std::optional<FoundBand> found =
         findBand(shown, wanted.cells, c.screenRows, c.erasesInColour);
     const Scrolling scrolling = found ? scrollingFor(found->band, c) : Scrolling{};
     if (!found || !scrolling.steps.possible)
-        return finished(Frame{{}, shown}, wanted, c);
-    Frame scrolled{{}, shown};
+        return finished(Frame{{}, std::move(shown)}, wanted, c);
+    const bool clearWin = static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling, c);
+    std::optional<Frame> inPlace;
+    if (!clearWin)
+        inPlace = finished(Frame{{}, shown}, wanted, c);
+    Frame scrolled{{}, std::move(shown)};
     scroll(scrolled, found->band, scrolling, wanted, c);
     scrolled = finished(std::move(scrolled), wanted, c);
-    if (static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling, c))
-        return scrolled;
-    Frame inPlace = finished(Frame{{}, shown}, wanted, c);
-    if (inPlace.bytes.size() <= scrolled.bytes.size())
-        return inPlace;
+    if (inPlace && inPlace->bytes.size() <= scrolled.bytes.size())
+        return std::move(*inPlace);
     return scrolled;
 }
 
 } // namespace
 
-Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) {
+Frame composeFrame(Shown shown, const Wanted& wanted, const Controls& c) {
     if (shown.needsClear)
         return finished(cleared(shown, wanted, c), wanted, c);
-    Frame best = changes(shown, wanted, c);
+    const Pen pen = shown.pen; // for a repaint, with the cursor's state
+    const int cursorVisible = shown.cursorVisible;
+    Frame best = changes(std::move(shown), wanted, c);
     if (best.bytes.empty())
         return best; // nothing changed
     // A repaint sends at least the clear and every glyph that is not a blank.
@@ -443,7 +446,10 @@ Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& c) 
             glyphs += c.glyphs[glyph].size();
     if (best.bytes.size() <= c.clear.size() + glyphs)
         return best;
-    Frame repaint = finished(cleared(shown, wanted, c), wanted, c);
+    Shown before;
+    before.pen = pen;
+    before.cursorVisible = cursorVisible;
+    Frame repaint = finished(cleared(before, wanted, c), wanted, c);
     if (repaint.bytes.size() < best.bytes.size())
         return repaint;
     return best;

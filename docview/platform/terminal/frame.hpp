@@ -26,6 +26,7 @@ struct Frame {
     Shown shown;
 };
 
-Frame composeFrame(const Shown& shown, const Wanted& wanted, const Controls& controls);
+// Takes the shown state by value: a caller done with it moves it in.
+Frame composeFrame(Shown shown, const Wanted& wanted, const Controls& controls);
 
 } // namespace terminal
