@@ -92,8 +92,8 @@ void TextWindow::writePadded(const char* text, int col, int row, int fieldWidth,
     if (col == centred)
         col = centreColumn(text);
     write(text, col, row);
-    const int16_t length = textLength(text);
-    for (int16_t k = 0; k < fieldWidth - length; ++k)
+    const int length = textLength(text);
+    for (int k = 0; k < fieldWidth - length; ++k)
         putChar(fill, col + length + k, row);
 }
 
