@@ -26,7 +26,8 @@ TEST_F(MessageBoxTest, NoticesAreCentredAndFramed) {
         vp::reset();
         fillPattern();
         // With no key to end the wait, the script runs dry while the box is up.
-        EXPECT_THROW(messageBox(n.text, 0, 12, colour::black, colour::lightGrey, 0), vp::ScriptEnded);
+        EXPECT_THROW(messageBox(n.text, 0, 12, colour::black, colour::lightGrey, 0),
+                     vp::ScriptEnded);
         const int last = n.firstColumn + static_cast<int>(std::strlen(n.text)) - 1;
         EXPECT_EQ(vp::rowText(12, n.firstColumn, last), n.text);
         for (int col = n.firstColumn; col <= last; ++col) {
