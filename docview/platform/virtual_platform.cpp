@@ -61,8 +61,8 @@ uint8_t* cellAt(int col, int row) {
 // is caught as well.
 void resizeScreen(int rows) {
     console::Console& c = screen();
-    const size_t kept = static_cast<size_t>(std::min(c.rows, rows) * platform::screenColumns * 2);
-    auto* cells = new uint8_t[static_cast<size_t>(rows * platform::screenColumns * 2)]();
+    const size_t kept = static_cast<size_t>(std::min(c.rows, rows)) * platform::screenColumns * 2;
+    auto* cells = new uint8_t[static_cast<size_t>(rows) * platform::screenColumns * 2]();
     std::memcpy(cells, c.cells, kept);
     delete[] c.cells;
     c.cells = cells;
