@@ -146,13 +146,14 @@ bool newFileName(const char* city, char (&name)[PATH_MAX]) {
 int openUnnamed(const char* path) {
     char folder[PATH_MAX];
     const auto length = static_cast<int>(std::strrchr(path, '/') - path);
-    std::snprintf(folder, sizeof folder, "%.*s", length == 0 ? 1 : length, path);
+    // Cannot be cut short: the folder is a part of path, itself of PATH_MAX.
+    static_cast<void>(std::snprintf(folder, sizeof folder, "%.*s", length == 0 ? 1 : length, path));
     return open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
 bool nameUnnamed(int made, const char* newPath) {
-    char self[32];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", made);
+    char self[32]; // room for any descriptor's number
+    static_cast<void>(std::snprintf(self, sizeof self, "/proc/self/fd/%d", made));
     return linkat(AT_FDCWD, self, AT_FDCWD, newPath, AT_SYMLINK_FOLLOW) == 0;
 }
 
