@@ -81,7 +81,7 @@ void echo(const std::string& text) {
 }
 
 std::string shown(Key key) {
-    const std::string code = std::to_string(codeOf(key));
+    std::string code = std::to_string(codeOf(key));
     if (isTypedCharacter(key))
         return code;
     return isExtendedKey(key) ? "0 " + code : "^" + code;
