@@ -13,7 +13,7 @@ uint8_t patternChar(int cell) {
 }
 
 void fillPattern() {
-    for (int16_t i = 0; i < platform::screenCells(); ++i)
+    for (int i = 0; i < platform::screenCells(); ++i)
         setCell(i, patternChar(i), static_cast<uint8_t>(i * 7));
 }
 
