@@ -19,6 +19,9 @@ TEST(VisibleText, ControlCharactersAreNamedAndBytesThatAreNotUtf8Escaped) {
         {"\xE2\x80\xAE"
          "ytc.exe",
          "U+202Eytc.exe"}, // right-to-left override
+        {"\xD8\x9C"
+         "ytc.exe",
+         "U+061Cytc.exe"}, // Arabic letter mark, another bidirectional control
         {"\x9B"
          "31m",
          "\\x9B31m"},                        // a lone byte of 8-bit CSI

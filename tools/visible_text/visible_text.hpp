@@ -1,6 +1,7 @@
-// Text from files and file names made safe to print on a terminal: control
+// Text from files, file names and command lines made safe to show: control
 // and format characters (C0, C1, bidirectional overrides and the like) would
-// act on the terminal or reorder what it shows, so they are named instead.
+// act on the terminal or reorder what it shows, so they are named instead,
+// and bytes that are not UTF-8 are escaped, since an image's text must be.
 #pragma once
 
 #include <string>
