@@ -1,5 +1,7 @@
 #include "new_file.hpp"
 
+#include "platform/system/ending_signals.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,27 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int endingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-
-// Holds the ending signals off for its lifetime.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : endingSignals) {
-            sigaddset(&ending, signal);
-        }
-        sigprocmask(SIG_BLOCK, &ending, &before);
-    }
-    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t before{};
-};
 
 // The named new file that an ending signal removes before it ends the
 // process; empty when there is none.
@@ -52,7 +33,7 @@ bool createNamedFile(const std::string& path, NewFile& file, std::string& error)
         error = std::strerror(ENAMETOOLONG);
         return false;
     }
-    const EndingSignalsHeld held;
+    const io::EndingSignalsHeld held;
     file.descriptor = mkostemp(name.data(), O_CLOEXEC);
     const mode_t mask = umask(0);
     umask(mask);
@@ -66,7 +47,7 @@ bool createNamedFile(const std::string& path, NewFile& file, std::string& error)
         return false;
     }
     std::memcpy(pendingName, name.c_str(), name.size() + 1);
-    for (const int signal : endingSignals) {
+    for (const int signal : io::endingSignals) {
         static_cast<void>(std::signal(signal, removePendingAndEnd));
     }
     file.ownName = name;
@@ -119,7 +100,7 @@ bool publishNewFile(NewFile& file, std::string& error) {
     bool published = false;
     {
         // Ending signals wait until the new file has its path.
-        const EndingSignalsHeld held;
+        const io::EndingSignalsHeld held;
         published = file.ownName.empty()
                         ? linkIn(file.descriptor, file.path)
                         : std::rename(file.ownName.c_str(), file.path.c_str()) == 0;
@@ -135,7 +116,7 @@ bool publishNewFile(NewFile& file, std::string& error) {
 }
 
 void discardNewFile(NewFile& file) {
-    const EndingSignalsHeld held;
+    const io::EndingSignalsHeld held;
     if (file.descriptor >= 0) {
         close(file.descriptor);
         file.descriptor = -1;

@@ -1,12 +1,12 @@
 #include "files.hpp"
 
+#include "platform/system/ending_signals.hpp"
 #include "platform/system/follow_links.hpp"
 #include "platform/system/write_all.hpp"
 #include "visible_text.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -75,32 +75,10 @@ std::optional<std::string> followLinks(const std::string& path) {
     return target;
 }
 
-namespace {
-
-// Ending signals wait while the temporary file exists, so that a Ctrl-C or a
-// kill never leaves it behind; they act once it is renamed or removed.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-            sigaddset(&ending, signal);
-        }
-        sigprocmask(SIG_BLOCK, &ending, &before);
-    }
-    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t before{};
-};
-
-} // namespace
-
 bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    const EndingSignalsHeld held;
+    // Ending signals wait while the temporary file exists, so that a Ctrl-C or
+    // a kill never leaves it behind; they act once it is renamed or removed.
+    const io::EndingSignalsHeld held;
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
