@@ -19,7 +19,7 @@ struct Picture {
     int rows;
     std::vector<PictureCell> cells; // row by row, from the top-left
     const PictureCell& at(int column, int row) const {
-        return cells[static_cast<std::size_t>(row * columns + column)];
+        return cells[static_cast<std::size_t>(row) * columns + column];
     }
 };
 

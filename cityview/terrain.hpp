@@ -17,8 +17,8 @@ struct Rgb {
 
 struct TerrainLook {
     char symbol;      // in the text form
-    const char* name; // in the legends
     Rgb colour;       // in every coloured form: images, and terminals as near as they can
+    const char* name; // in the legends
 };
 
 const TerrainLook& lookOf(Terrain terrain);

@@ -15,7 +15,7 @@ inline void setCell(CityMap& map, std::size_t cell, std::uint16_t tile) {
 
 // The cell at a column and row of the map (stored column by column).
 inline void setCellAt(CityMap& map, int column, int row, std::uint16_t tile) {
-    setCell(map, static_cast<std::size_t>(column * mapRows + row), tile);
+    setCell(map, static_cast<std::size_t>(column) * mapRows + row, tile);
 }
 
 inline CityMap filledMap(std::uint16_t tile) {
