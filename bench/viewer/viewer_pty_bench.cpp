@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int paneRows = 22;  // docview's document rows at 80 x 25
 constexpr int lessRows = 24;  // less's, above its prompt line
-constexpr int endRepeats = 5; // End and Home in the walk, each from the other end
+constexpr int endRepeats = 15; // End and Home, each from the other end
 
 double median(std::vector<double> values) {
     if (values.empty())
@@ -334,7 +334,7 @@ int main() try {
         v->run->waitQuiet(100ms, 2000ms);
     }
     const Pair nothing = alternate(docview, less, &Viewer::nothing, 50);
-    const Pair search = alternate(docview, less, &Viewer::search, 10, &Viewer::leaveSearch);
+    const Pair search = alternate(docview, less, &Viewer::search, 20, &Viewer::leaveSearch);
     const long docviewPeak = kilobytes(docview.run->pid(), "status", "VmHWM:");
     const long lessPeak = kilobytes(less.run->pid(), "status", "VmHWM:");
     const long docviewPss = kilobytes(docview.run->pid(), "smaps_rollup", "Pss:");
