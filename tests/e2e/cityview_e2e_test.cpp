@@ -1,6 +1,7 @@
 // cityview as a user runs it: on city files that blankcity and tervan made,
 // as text into a pipe, on a pseudo-terminal, and every way it refuses.
 
+#include "argument_words.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
 
@@ -328,20 +329,13 @@ TEST_F(Cityview, EveryLoneCellShowsInItsColourAtEveryWidth) {
 bool killedAfter(const std::vector<std::string>& arguments, int signal,
                  std::chrono::microseconds delay,
                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    std::vector<char*> argv;
-    std::string program = CITYVIEW_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> words = arguments;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    ArgumentWords argv(CITYVIEW_PATH, arguments);
     const pid_t child = fork();
     if (child == 0) {
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        execv(program.c_str(), argv.data());
+        execv(CITYVIEW_PATH, argv.argv());
         _exit(127);
     }
     std::this_thread::sleep_for(delay);

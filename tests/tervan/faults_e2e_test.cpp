@@ -1,6 +1,7 @@
 // tervan under faults: killed at a random moment, run twice at once on one
 // city, run on a city with links, an owner and a mode of its own.
 
+#include "argument_words.hpp"
 #include "city_fixture.hpp"
 #include "run_process.hpp"
 #include "scratch_dir.hpp"
@@ -23,17 +24,13 @@ namespace {
 
 // Starts tervan with its output thrown away and does not wait for it.
 pid_t startTervan(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv{const_cast<char*>(TERVAN_BINARY)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    ArgumentWords argv(TERVAN_BINARY, arguments);
     const pid_t child = fork();
     if (child == 0) {
         const int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, STDIN_FILENO);
         dup2(nothing, STDOUT_FILENO);
-        execv(TERVAN_BINARY, argv.data());
+        execv(TERVAN_BINARY, argv.argv());
         _exit(127);
     }
     return child;

@@ -1,5 +1,7 @@
 #include "run_process.hpp"
 
+#include "argument_words.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -26,12 +28,8 @@ constexpr uid_t nobody = 65534;
     if (asUnprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
         _exit(126);
     }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    ArgumentWords argv(program, arguments);
+    execv(program.c_str(), argv.argv());
     _exit(127);
 }
 

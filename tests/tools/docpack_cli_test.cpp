@@ -1,5 +1,6 @@
 // The docpack program as a user runs it: exit status, messages, and the
 // files it writes or, on a fault, leaves alone.
+#include "argument_words.hpp"
 #include "fake_elf.hpp"
 #include "pack.hpp"
 #include "scratch_dir.hpp"
@@ -51,11 +52,7 @@ class DocpackCli : public ::testing::Test {
     // RLIMIT_FSIZE, standing for a full disk.
     Outcome docpack(const std::vector<std::string>& arguments,
                     rlim_t fileSizeLimit = RLIM_INFINITY) {
-        std::vector<char*> argv = {const_cast<char*>(DOCPACK_BINARY)};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
+        ArgumentWords argv(DOCPACK_BINARY, arguments);
         const pid_t child = fork();
         if (child == 0) {
             const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -66,7 +63,7 @@ class DocpackCli : public ::testing::Test {
             }
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
-            execv(argv[0], argv.data());
+            execv(DOCPACK_BINARY, argv.argv());
             _exit(127);
         }
         int status = 0;

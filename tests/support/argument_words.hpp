@@ -13,6 +13,9 @@ class ArgumentWords {
         }
         pointers.push_back(nullptr);
     }
+    // The program's own name first, as a process started with execv sees it.
+    ArgumentWords(const std::string& program, const std::vector<std::string>& arguments)
+        : ArgumentWords(withProgram(program, arguments)) {}
     ArgumentWords(const ArgumentWords&) = delete;
     ArgumentWords& operator=(const ArgumentWords&) = delete;
 
@@ -22,6 +25,13 @@ class ArgumentWords {
     std::string word(std::size_t index) const { return pointers.at(index); }
 
   private:
+    static std::vector<std::string> withProgram(const std::string& program,
+                                                const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return words;
+    }
+
     std::vector<std::string> storage;
     std::vector<char*> pointers;
 };
