@@ -274,6 +274,9 @@ const TerminalCase terminals[] = {
      }},
     {"xterm_200_x_60", [] { return describedTerminal("xterm-256color", 60, 200); }},
     {"linux_81_x_24", [] { return describedTerminal("linux", 24, 81); }},
+    // Described as not erasing in colour, as tmux is under TERM=screen, and
+    // erasing in colour all the same (libvterm does): the margins stay clean.
+    {"screen_256color_200_x_60", [] { return describedTerminal("screen-256color", 60, 200); }},
     {"xterm_120_x_30_without_ech",
      [] {
          Controls c = describedTerminal("xterm-256color", 30, 120);

@@ -331,13 +331,15 @@ void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wa
     // row, an index at the region's bottom, a reverse index at its top.
     const int row = up && !scrolling.byLines ? band.bottom : band.top;
     // The uncovered rows come in in the colours most of their blanks want;
-    // where the rows reach into the margin, in the margin's.
-    if (c.erasesInColour) {
+    // where the rows reach into the margin, in the margin's. That holds on
+    // every terminal: one described as not erasing in colour may still do
+    // so (tmux under TERM=screen does).
+    if (c.columns != columns) {
+        setTerminalColours(frame, c);
+    } else if (c.erasesInColour) {
         const int firstNew = up ? band.bottom - distance + 1 : band.top;
         const int blankAttribute = commonestBlank(wanted, firstNew, firstNew + distance - 1);
-        if (c.columns != columns)
-            setTerminalColours(frame, c);
-        else if (blankAttribute >= 0)
+        if (blankAttribute >= 0)
             setColour(frame, blankAttribute, c);
     }
     Pen& pen = frame.shown.pen;
@@ -371,11 +373,13 @@ Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     Frame frame{{}, shown};
     frame.shown.cells.assign(static_cast<size_t>(c.screenRows * columns), ShownCell{});
     frame.shown.needsClear = false;
-    if (c.erasesInColour) {
+    // The margins are cleared in the terminal's own colours, also where the
+    // terminal is described as not erasing in colour (see scroll).
+    if (!fillsTerminal(c)) {
+        setTerminalColours(frame, c);
+    } else if (c.erasesInColour) {
         const int blankAttribute = commonestBlank(wanted, 1, c.screenRows);
-        if (!fillsTerminal(c))
-            setTerminalColours(frame, c);
-        else if (blankAttribute >= 0)
+        if (blankAttribute >= 0)
             setColour(frame, blankAttribute, c);
     }
     frame.bytes += c.clear;
