@@ -1,6 +1,7 @@
 #include "image_form.hpp"
 
 #include "new_file.hpp"
+#include "platform/system/write_all.hpp"
 
 #include <cairo-ft.h>
 #include <cairo-svg.h>
@@ -14,7 +15,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -398,21 +398,6 @@ bool isSvgName(const std::string& path) {
     return end == ".svg";
 }
 
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 } // namespace
 
 Rgb imageColour(const PictureCell& look) {
@@ -438,7 +423,7 @@ bool writeImage(const Picture& picture, const ImageCaption& caption, const std::
     if (!createNewFile(path, file, error)) {
         return false;
     }
-    if (!writeAll(file.descriptor, bytes)) {
+    if (!io::writeAll(file.descriptor, bytes.data(), bytes.size())) {
         error = std::strerror(errno);
         discardNewFile(file);
         return false;
