@@ -1,38 +1,60 @@
 // Arbitrary bytes from the terminal, in arbitrary pieces with timeouts
-// between some: the decoder gives only keys of the three kinds, keeps its motion
-// count in 16 bits and never keeps more than one short sequence pending.
+// between some: the decoder gives only keys of the three kinds, keeps its
+// motion count in 16 bits, never keeps more than one short sequence pending,
+// and gives what it gives for the same bytes read whole.
 #include "check.hpp"
 #include "platform/terminal/input_decoder.hpp"
 
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Layout: repeated [piece length, flags, piece bytes]; flags bit 0 asks
-    // for a timeout after the piece, bit 1 takes typed characters as bytes
-    // (a locale other than UTF-8) instead of UTF-8.
+    // Layout: a flags byte whose bit 0 takes typed characters as bytes (a
+    // locale other than UTF-8) instead of UTF-8, then repeated [piece length,
+    // timeout, piece bytes]; bit 0 of timeout asks for one after the piece.
+    // The same bytes read whole between the timeouts give the same keys.
     static const bool localeSet = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
     static_cast<void>(localeSet);
-    terminal::InputDecoder decoder;
-    terminal::DecodedInput input;
-    size_t at = 0;
+    if (size == 0)
+        return 0;
+    terminal::InputDecoder pieced, whole;
+    pieced.utf8 = whole.utf8 = (data[0] & 1) == 0;
+    terminal::DecodedInput piecedOut, wholeOut;
+    std::vector<Key> piecedKeys;
+    std::string unread; // for the whole decoder, since the last timeout
+    const auto readWhole = [&](bool timeout) {
+        terminal::decode(whole, unread, wholeOut);
+        unread.clear();
+        if (timeout)
+            terminal::decodeTimeout(whole, wholeOut);
+    };
+    size_t at = 1;
     while (at + 2 <= size) {
         const size_t length = std::min<size_t>(data[at], size - at - 2);
         const bool timeout = data[at + 1] & 1;
-        decoder.utf8 = (data[at + 1] & 2) == 0;
         at += 2;
-        terminal::decode(decoder,
-                         std::string_view(reinterpret_cast<const char*>(data + at), length), input);
+        const std::string_view piece(reinterpret_cast<const char*>(data + at), length);
         at += length;
-        if (timeout)
-            terminal::decodeTimeout(decoder, input);
-        check(decoder.sequence.size() <= 32);
-        check(input.verticalMotion >= -32768 && input.verticalMotion <= 32767);
-        for (Key key : input.keys)
+        terminal::decode(pieced, piece, piecedOut);
+        unread += piece;
+        if (timeout) {
+            terminal::decodeTimeout(pieced, piecedOut);
+            readWhole(true);
+        }
+        check(pieced.sequence.size() <= 32);
+        check(piecedOut.verticalMotion >= -32768 && piecedOut.verticalMotion <= 32767);
+        for (Key key : piecedOut.keys)
             check(static_cast<uint16_t>(key) < 0x20 || isExtendedKey(key) || isTypedCharacter(key));
-        input.keys.clear();
+        piecedKeys.insert(piecedKeys.end(), piecedOut.keys.begin(), piecedOut.keys.end());
+        piecedOut.keys.clear();
     }
+    readWhole(false);
+    check(std::equal(piecedKeys.begin(), piecedKeys.end(), wholeOut.keys.begin(),
+                     wholeOut.keys.end()));
+    check(piecedOut.verticalMotion == wholeOut.verticalMotion);
     return 0;
 }
