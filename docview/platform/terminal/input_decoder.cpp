@@ -181,8 +181,6 @@ void startSequence(InputDecoder& decoder, char introducer) {
     decoder.overlong = false;
 }
 
-void afterEscape(InputDecoder& decoder, unsigned char byte, DecodedInput& into);
-
 void ground(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == escape) {
         decoder.multibyte = {}; // a character cut off by a key
