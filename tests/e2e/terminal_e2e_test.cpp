@@ -241,6 +241,13 @@ TEST(TerminalMouse, WheelAndVerticalMotionCount) {
     run.send(e2e::mouseMove(30, 6));
     run.send("x");
     ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1 m3 m-2 120"));
+    // A terminal without SGR reports sends the legacy ones: CSI M and the
+    // button, column and row, each + 32 (here the wheel down, then the
+    // pointer at column 39, row 6 and row 10).
+    run.send("\x1b[Ma*&\x1b[M#G&");
+    ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1 m3 m-2 120 m1")) << echoed(run);
+    run.send("\x1b[M#G*");
+    ASSERT_TRUE(waitForEcho(run, "mouse m1 m-1 m3 m-2 120 m1 m4")) << echoed(run);
     run.send("q");
     ASSERT_TRUE(run.waitForExit());
     EXPECT_EQ(run.mouseMode(), 0);
