@@ -14,11 +14,13 @@
 
 namespace {
 
-// The characters typed, in groups of `size`, as code page 437 bytes.
-std::vector<std::vector<uint8_t>> characterGroups(size_t size) {
+// The characters typed, in groups of `size`, as code page 437 bytes: every
+// one but NUL, or only those beyond printable ASCII (whose letters, digits
+// and signs include the viewer's keys).
+std::vector<std::vector<uint8_t>> characterGroups(size_t size, bool withAscii) {
     std::vector<std::vector<uint8_t>> groups(1);
     for (int byte = 1; byte < 256; ++byte) {
-        if (byte >= 0x20 && byte < 0x7F) // the letters, digits and signs of the viewer's keys
+        if (!withAscii && byte >= 0x20 && byte < 0x7F)
             continue;
         if (groups.back().size() == size)
             groups.emplace_back();
@@ -67,7 +69,7 @@ TEST(TypedCharacters, NoneIsAKeyInTheViewer) {
     v.run.send(e2e::keys::pageDown);
     v.run.waitQuiet();
     const std::vector<std::string> before = shownCells(v.run);
-    for (const std::vector<uint8_t>& group : characterGroups(8)) {
+    for (const std::vector<uint8_t>& group : characterGroups(8, false)) {
         v.run.send(typed(group));
         v.run.waitQuiet();
         ASSERT_TRUE(shownCells(v.run) == before) << "after " << typed(group) << "\n"
@@ -77,14 +79,14 @@ TEST(TypedCharacters, NoneIsAKeyInTheViewer) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "printed")) << "nothing printed";
 }
 
-// Characters above 127 go into the field; those with a control code's byte
-// (☺ ♪ ← ...) and ⌂ are not taken. None ends the editing, moves the cursor
+// Printable ASCII and the characters above 127 go into the field; those with
+// a control code's byte (☺ ♪ ← ...) and ⌂ are not taken. None ends the editing, moves the cursor
 // or takes text away.
 TEST(TypedCharacters, AreTextOrNothingInTheSearchField) {
     ScratchDir dir;
     Viewer v(dir);
     ASSERT_TRUE(v.started) << v.run.screenText();
-    for (const std::vector<uint8_t>& group : characterGroups(16)) {
+    for (const std::vector<uint8_t>& group : characterGroups(16, true)) {
         v.run.send(e2e::keys::f1);
         ASSERT_TRUE(v.run.waitForText("Enter text string to search for:")) << v.run.screenText();
         v.run.send("x" + typed(group));
@@ -97,7 +99,7 @@ TEST(TypedCharacters, AreTextOrNothingInTheSearchField) {
                                << v.run.screenText();
         std::vector<int> expected = {'x'};
         for (uint8_t byte : group)
-            if (byte >= 0x80)
+            if ((byte >= 0x20 && byte < 0x7F) || byte >= 0x80)
                 expected.push_back(byte);
         const int fieldCol = 25, fieldForeground = 14;
         std::vector<int> field;
