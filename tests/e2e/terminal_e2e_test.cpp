@@ -279,7 +279,10 @@ TEST(TerminalKeys, TypedAheadKeysWaitInTheTerminal) {
     probe.run.send("p");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     probe.run.send(std::string(3000, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (probe.run.unreadInputCount() == 3000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the probe asks on
     const int readAhead = 3000 - probe.run.unreadInputCount();
     EXPECT_LE(readAhead, 512); // the queue's bound and one read
     EXPECT_GT(readAhead, 0);

@@ -16,7 +16,7 @@
 // "end" on row 3; e does the same after waiting 300 ms; f ends like a fatal
 // error (status 255); c shows the cursor at column 5, row 22; b rings the
 // bell; w waits 300 ms; p asks whether a key is waiting, every millisecond
-// for 500 ms, and reads none.
+// for 3 s, and reads none.
 //
 // With the argument "poll" it reads as the viewer does: reset the mouse,
 // wait for input, take mouse motion, then the keys that are waiting.
@@ -109,8 +109,8 @@ void handle(Key key) {
     case 'w':
         platform::waitMilliseconds(300);
         break;
-    case 'p': // asks whether a key waits for 500 ms, as the viewer's mouse turns do
-        for (int turn = 0; turn < 500; ++turn) {
+    case 'p': // asks whether a key waits for 3 s, as the viewer's mouse turns do
+        for (int turn = 0; turn < 3000; ++turn) {
             (void)platform::keyWaiting();
             usleep(1000);
         }
