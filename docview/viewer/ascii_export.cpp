@@ -6,7 +6,6 @@
 #include "platform/system/write_all.hpp"
 #include "screen/fatal.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/key_press.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -111,5 +110,5 @@ Key exportAscii() {
     writeMessage("All Done!", 23, 1);
     writeMessage("ASCII.DOX Created in current directory.", 1, 2);
     writeMessage("[ Press any key to continue ]", 1, 4);
-    return waitForKeyPress();
+    return platform::readKeyPress();
 }

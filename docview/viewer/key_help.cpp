@@ -1,7 +1,7 @@
 #include "viewer/key_help.hpp"
 
+#include "platform/platform.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/key_press.hpp"
 
 namespace {
 
@@ -51,6 +51,6 @@ void showKeyHelp() {
     for (const KeyLine& line : searchModeKeys)
         writeKeyLine(help, line, row++);
     help.write("Any key closes this list.", centred, ++row);
-    waitForKeyPress();
+    platform::readKeyPress();
     help.close();
 }

@@ -6,7 +6,6 @@
 #include "images/images.hpp"
 #include "platform/platform.hpp"
 #include "screen/text_window.hpp"
-#include "viewer/key_press.hpp"
 #include "viewer/start_menu.hpp"
 #include "viewer/viewer.hpp"
 
@@ -27,7 +26,7 @@ void drawExitScreen() {
 Key showExitScreen() {
     drawExitScreen();
     const platform::ScopedRelayout relayout(drawExitScreen);
-    return waitForKeyPress();
+    return platform::readKeyPress();
 }
 
 int runProgram() {

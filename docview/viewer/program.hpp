@@ -3,7 +3,7 @@
 
 #include "input/keys.hpp"
 
-// The closing image and its key wait; returns the key's first code.
+// The closing image and its key wait; returns the key.
 Key showExitScreen();
 
 // The whole run; returns the exit status.

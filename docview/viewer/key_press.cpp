@@ -1,7 +1,0 @@
-#include "viewer/key_press.hpp"
-
-#include "platform/platform.hpp"
-
-Key waitForKeyPress() {
-    return platform::readKeyPress();
-}
