@@ -154,6 +154,45 @@ TEST(ViewerEndToEnd, MouseWheelScrollsOneLinePerReport) {
     EXPECT_EQ(v.percent(), "  9");
 }
 
+// The keys of less as a terminal sends them: / and ? search, n and N search
+// again after search mode has ended, h lists the keys until a key. Every
+// line but the first holds "barrels", so every page has a match.
+TEST(ViewerEndToEnd, SearchAgainAndTheKeyList) {
+    ViewerSession v;
+    ASSERT_TRUE(v.started) << v.run.screenText();
+    const auto search = [&v](std::string_view key) {
+        v.press(key);
+        v.press("barrels");
+        v.press(e2e::keys::enter);
+        v.press(e2e::keys::enter); // case does not matter
+    };
+    search("/");
+    v.press(e2e::keys::escape);
+    EXPECT_EQ(v.percent(), "  9");
+    const struct {
+        std::string_view key;
+        const char* percent;
+    } steps[] = {{"n", " 18"}, {"n", " 28"}, {"N", " 18"}};
+    for (const auto& step : steps) {
+        v.press(step.key);
+        ASSERT_TRUE(v.run.waitForText("SEARCH MODE")) << step.key;
+        v.press(e2e::keys::escape);
+        EXPECT_EQ(v.percent(), step.percent) << step.key;
+    }
+    v.press(e2e::keys::end);
+    search("?");
+    v.press(" "); // backward from the last page (214) to the one from 192
+    v.press(e2e::keys::escape);
+    EXPECT_EQ(v.percent(), " 91");
+
+    v.press("h");
+    EXPECT_TRUE(v.run.waitForText("Keys of the viewer")) << v.run.screenText();
+    v.press("q"); // closes the list, and does not leave
+    EXPECT_EQ(v.run.screenText().find("Keys of the viewer"), std::string::npos);
+    EXPECT_EQ(v.percent(), " 91");
+    EXPECT_FALSE(v.run.exited());
+}
+
 // Searches for a word of the first page: that page is shown with every
 // occurrence on a red background, and Esc brings the normal page back.
 TEST(ViewerEndToEnd, SearchShowsItsMarksInRed) {
