@@ -4,8 +4,8 @@
 // The store is then hidden in a program of arbitrary bytes, where findStores
 // must find it at its place and nowhere else.
 #include "check.hpp"
-#include "cp437.hpp"
 #include "pack.hpp"
+#include "platform/cp437.hpp"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // A line down and a page down, from every place in the document.
 
 #include "described_terminal.hpp"
-#include "frame.hpp"
+#include "platform/terminal/frame.hpp"
 #include "viewer_setup.hpp"
 
 #include "document/document.hpp"

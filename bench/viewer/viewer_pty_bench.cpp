@@ -8,8 +8,8 @@
 //
 //   viewer_pty_bench
 
-#include "cp437.hpp"
 #include "key_response.hpp"
+#include "platform/cp437.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
 
@@ -31,8 +31,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int paneRows = 22;  // docview's document rows at 80 x 25
-constexpr int lessRows = 24;  // less's, above its prompt line
+constexpr int paneRows = 22;   // docview's document rows at 80 x 25
+constexpr int lessRows = 24;   // less's, above its prompt line
 constexpr int endRepeats = 15; // End and Home, each from the other end
 
 double median(std::vector<double> values) {

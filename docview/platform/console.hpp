@@ -4,7 +4,7 @@
 // tests and the real program see the same console.
 #pragma once
 
-#include "platform.hpp"
+#include "platform/platform.hpp"
 
 #include <cstdint>
 

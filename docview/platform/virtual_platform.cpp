@@ -1,6 +1,6 @@
-#include "virtual_platform.hpp"
+#include "platform/virtual_platform.hpp"
 
-#include "console.hpp"
+#include "platform/console.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // that only counts, and counts of bells and mouse calls.
 #pragma once
 
-#include "platform.hpp"
+#include "platform/platform.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "viewer/plain_text.hpp"
 
-#include "cp437.hpp"
 #include "document/document.hpp"
+#include "platform/cp437.hpp"
 #include "platform/system/write_all.hpp"
 
 #include <array>

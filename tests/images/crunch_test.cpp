@@ -1,8 +1,8 @@
 #include "art.hpp"
-#include "cp437.hpp"
 #include "encoder.hpp"
 #include "image_walk.hpp"
 #include "images/crunched_screen.hpp"
+#include "platform/cp437.hpp"
 #include "platform/virtual_platform.hpp"
 
 #include <gtest/gtest.h>

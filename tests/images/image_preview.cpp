@@ -3,9 +3,9 @@
 // Cells that an image leaves untouched show as dim dots. With --plain it
 // writes the glyphs alone.
 
-#include "cp437.hpp"
 #include "images/crunched_screen.hpp"
 #include "images/images.hpp"
+#include "platform/cp437.hpp"
 #include "platform/virtual_platform.hpp"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Which band of rows a frame scrolls, for the moves a viewer makes.
-#include "band.hpp"
+#include "platform/terminal/band.hpp"
 
 #include <array>
 #include <gtest/gtest.h>

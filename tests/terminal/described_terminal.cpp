@@ -1,6 +1,6 @@
 #include "described_terminal.hpp"
 
-#include "terminfo.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 #include <curses.h>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // as the display loads them for its own terminal.
 #pragma once
 
-#include "controls.hpp"
+#include "platform/terminal/controls.hpp"
 
 namespace terminal {
 

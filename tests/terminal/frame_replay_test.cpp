@@ -6,10 +6,10 @@
 // descriptions, or one of them with controls taken away or flags added:
 // the controls are a record of strings, so a test can leave out what it
 // likes without writing a description of its own.
-#include "colours.hpp"
-#include "cp437.hpp"
 #include "described_terminal.hpp"
-#include "frame.hpp"
+#include "platform/cp437.hpp"
+#include "platform/terminal/colours.hpp"
+#include "platform/terminal/frame.hpp"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "art.hpp"
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 
 #include <map>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "pack.hpp"
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 #include "visible_text.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "visible_text.hpp"
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 
 #include <cstdio>
 

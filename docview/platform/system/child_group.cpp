@@ -1,4 +1,4 @@
-#include "child_group.hpp"
+#include "platform/system/child_group.hpp"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "ending_signals.hpp"
+#include "platform/system/ending_signals.hpp"
 
 namespace io {
 

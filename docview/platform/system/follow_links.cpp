@@ -1,4 +1,4 @@
-#include "follow_links.hpp"
+#include "platform/system/follow_links.hpp"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "write_all.hpp"
+#include "platform/system/write_all.hpp"
 
 #include <cerrno>
 #include <poll.h>

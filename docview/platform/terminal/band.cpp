@@ -1,4 +1,4 @@
-#include "band.hpp"
+#include "platform/terminal/band.hpp"
 
 #include "platform/platform.hpp"
 

@@ -3,7 +3,7 @@
 // instead of having every row drawn anew.
 #pragma once
 
-#include "shown.hpp"
+#include "platform/terminal/shown.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "colours.hpp"
+#include "platform/terminal/colours.hpp"
 
 #include <string_view>
 

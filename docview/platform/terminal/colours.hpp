@@ -5,7 +5,7 @@
 // without colours shows only the blink.
 #pragma once
 
-#include "controls.hpp"
+#include "platform/terminal/controls.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "controls.hpp"
+#include "platform/terminal/controls.hpp"
 
 #include "platform/platform.hpp"
 

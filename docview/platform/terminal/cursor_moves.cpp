@@ -1,4 +1,4 @@
-#include "cursor_moves.hpp"
+#include "platform/terminal/cursor_moves.hpp"
 
 namespace terminal {
 

@@ -4,7 +4,7 @@
 // length before any of them is written out.
 #pragma once
 
-#include "controls.hpp"
+#include "platform/terminal/controls.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "display.hpp"
+#include "platform/terminal/display.hpp"
 
-#include "colours.hpp"
-#include "frame.hpp"
 #include "platform/platform.hpp"
-#include "terminal_output.hpp"
-#include "terminfo.hpp"
+#include "platform/terminal/colours.hpp"
+#include "platform/terminal/frame.hpp"
+#include "platform/terminal/terminal_output.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "frame.hpp"
+#include "platform/terminal/frame.hpp"
 
-#include "band.hpp"
-#include "colours.hpp"
 #include "platform/platform.hpp"
+#include "platform/terminal/band.hpp"
+#include "platform/terminal/colours.hpp"
 
 #include <array>
 

@@ -7,8 +7,8 @@
 // than clearing the screen and drawing it whole.
 #pragma once
 
-#include "controls.hpp"
-#include "shown.hpp"
+#include "platform/terminal/controls.hpp"
+#include "platform/terminal/shown.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "input_decoder.hpp"
+#include "platform/terminal/input_decoder.hpp"
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 #include "platform/platform.hpp"
 
 #include <algorithm>

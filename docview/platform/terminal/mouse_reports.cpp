@@ -1,7 +1,7 @@
-#include "mouse_reports.hpp"
+#include "platform/terminal/mouse_reports.hpp"
 
-#include "display.hpp"
-#include "terminfo.hpp"
+#include "platform/terminal/display.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace terminal::mouse {
 

@@ -1,6 +1,6 @@
 // On its own because term.h defines names such as `columns` and `lines`
 // as macros.
-#include "padding.hpp"
+#include "platform/terminal/padding.hpp"
 
 #include <curses.h>
 #include <term.h>

@@ -2,8 +2,8 @@
 // the cursor and the colours it draws in.
 #pragma once
 
-#include "cursor_moves.hpp"
 #include "platform/platform.hpp"
+#include "platform/terminal/cursor_moves.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "signals.hpp"
+#include "platform/terminal/signals.hpp"
 
 #include <cerrno>
 #include <csignal>

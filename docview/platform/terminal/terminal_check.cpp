@@ -1,6 +1,6 @@
-#include "terminal_check.hpp"
+#include "platform/terminal/terminal_check.hpp"
 
-#include "terminfo.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 #include <cstdlib>
 #include <curses.h>

@@ -1,7 +1,7 @@
-#include "terminal_output.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 #include "platform/system/write_all.hpp"
-#include "signals.hpp"
+#include "platform/terminal/signals.hpp"
 
 #include <algorithm>
 #include <cerrno>

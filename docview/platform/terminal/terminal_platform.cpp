@@ -6,12 +6,12 @@
 // first shows the cell buffer, except that a key read, key test or wait for
 // input shows nothing while more input is already waiting; waiting blocks
 // in poll on the terminal and on the signals' self-pipe, so it costs no CPU.
-#include "display.hpp"
-#include "input_decoder.hpp"
-#include "mouse_reports.hpp"
-#include "signals.hpp"
-#include "terminal_check.hpp"
-#include "terminal_output.hpp"
+#include "platform/terminal/display.hpp"
+#include "platform/terminal/input_decoder.hpp"
+#include "platform/terminal/mouse_reports.hpp"
+#include "platform/terminal/signals.hpp"
+#include "platform/terminal/terminal_check.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 #include "platform/console.hpp"
 #include "platform/platform.hpp"

@@ -1,8 +1,8 @@
-#include "terminfo.hpp"
+#include "platform/terminal/terminfo.hpp"
 
-#include "cp437.hpp"
-#include "padding.hpp"
+#include "platform/cp437.hpp"
 #include "platform/platform.hpp"
+#include "platform/terminal/padding.hpp"
 
 #include <algorithm>
 #include <curses.h>

@@ -1,7 +1,7 @@
 // Strings of the terminal's description (loaded by the start-up check).
 #pragma once
 
-#include "controls.hpp"
+#include "platform/terminal/controls.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // whatever document the program ships. Needs DOCPACK_PATH and DOCVIEW_PATH.
 #pragma once
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
 

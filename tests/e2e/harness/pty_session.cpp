@@ -1,6 +1,6 @@
 #include "pty_session.hpp"
 
-#include "cp437.hpp"
+#include "platform/cp437.hpp"
 
 #include <algorithm>
 #include <cerrno>
