@@ -45,8 +45,8 @@ Cells screenOf(const std::array<int, screenRows + 1>& lineOfRow) {
 Shown shownAs(const Cells& cells) {
     Shown shown;
     shown.needsClear = false;
-    for (size_t i = 0; i < shown.cells.size(); ++i)
-        shown.cells[i] = {cells[2 * i], cells[2 * i + 1], true};
+    shown.cells.assign(cells.begin(), cells.end());
+    shown.known.assign(shown.known.size(), 1);
     return shown;
 }
 

@@ -15,9 +15,9 @@ constexpr int columns = platform::screenColumns;
 // Running sums and facts by row, index 0 before the first row.
 template <typename T> using ByRow = std::array<T, platform::maxScreenRows + 1>;
 
-// A row as the cell buffer holds it, glyph then attribute, four cells to a
-// word, so that rows compare four cells at a time.
-using RowWords = std::array<uint64_t, columns / 4>;
+// A row as the cell buffer holds it, a cell (glyph, then attribute) to an
+// element, so that the compiler compares rows many cells at a time.
+using RowWords = std::array<uint16_t, columns>;
 
 RowWords wantedRow(const uint8_t* cells, int row) {
     RowWords words;
@@ -27,38 +27,25 @@ RowWords wantedRow(const uint8_t* cells, int row) {
 
 // The same of a shown row; false when a cell of it is not known.
 bool shownRow(const Shown& shown, int row, RowWords& words) {
-    std::array<uint8_t, 2 * columns> bytes;
-    for (int col = 1; col <= columns; ++col) {
-        const ShownCell& cell = shownAt(shown, col, row);
-        if (!cell.known)
-            return false;
-        bytes[static_cast<size_t>(2 * col - 2)] = cell.glyph;
-        bytes[static_cast<size_t>(2 * col - 1)] = cell.attribute;
-    }
-    std::memcpy(words.data(), bytes.data(), sizeof words);
-    return true;
+    std::memcpy(words.data(), shownCell(shown, 1, row), sizeof words);
+    return std::memchr(&shown.known[shownIndex(1, row)], 0, columns) == nullptr;
 }
 
-// The lanes of the word (four cells) that are not zero, each made a 1 in
-// its low bit, added by a multiplication.
-uint64_t lanesNotZero(uint64_t word) {
-    constexpr uint64_t low = 0x7FFF7FFF7FFF7FFFULL, lanes = 0x0001000100010001ULL;
-    return (((((word & low) + low) | word) >> 15) & lanes) * lanes >> 48;
-}
-
-// The cells that differ between two rows: the lanes of their exclusive or
-// that are not zero.
+// The cells that differ between two rows.
 int differentCells(const RowWords& from, const RowWords& to) {
-    uint64_t count = 0;
+    int count = 0;
     for (size_t i = 0; i < from.size(); ++i)
-        count += lanesNotZero(from[i] ^ to[i]);
-    return static_cast<int>(count);
+        count += from[i] != to[i] ? 1 : 0;
+    return count;
 }
 
-uint64_t hashOf(const RowWords& words) {
-    uint64_t hash = 14695981039346656037ULL; // FNV-1a, a word at a time
-    for (const uint64_t word : words)
+uint64_t hashOf(const RowWords& cells) {
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a, four cells at a time
+    for (size_t i = 0; i < cells.size(); i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, &cells[i], sizeof word);
         hash = (hash ^ word) * 1099511628211ULL;
+    }
     return hash;
 }
 
@@ -66,19 +53,17 @@ uint64_t hashOf(const RowWords& words) {
 int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
     int count = 0;
     const uint8_t* wanted = platform::cellAt(cells, 1, to);
-    for (int col = 1; col <= columns; ++col, wanted += 2) {
-        const ShownCell& cell = shownAt(shown, col, from);
-        count += cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1] ? 0 : 1;
-    }
+    for (int col = 1; col <= columns; ++col, wanted += 2)
+        count += showsAt(shown, col, from, wanted) ? 0 : 1;
     return count;
 }
 
-int nonBlanks(const RowWords& row) {
-    constexpr uint64_t glyphs = 0x00FF00FF00FF00FFULL, blanks = 0x0020002000200020ULL;
-    uint64_t count = 0;
-    for (const uint64_t word : row)
-        count += lanesNotZero((word & glyphs) ^ blanks);
-    return static_cast<int>(count);
+// Of the row's cells, glyph then attribute each.
+int nonBlanks(const uint8_t* row) {
+    int count = 0;
+    for (size_t i = 0; i < 2 * columns; i += 2)
+        count += row[i] != ' ' ? 1 : 0;
+    return count;
 }
 
 struct Candidate {
@@ -120,7 +105,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     };
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = movedCost(row, row);
-        whole[row] = erasesInColour ? nonBlanks(wantedWords[row]) : columns;
+        whole[row] = erasesInColour ? nonBlanks(platform::cellAt(cells, 1, row)) : columns;
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
     // tell, are weighed: [shift + rows]. A row that costs nothing to draw

@@ -5,6 +5,7 @@
 #include "platform/terminal/colours.hpp"
 
 #include <array>
+#include <cstring>
 
 namespace terminal {
 
@@ -14,10 +15,6 @@ constexpr int columns = platform::screenColumns;
 
 const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
     return platform::cellAt(wanted.cells, col, row);
-}
-
-bool showsWanted(const ShownCell& cell, const uint8_t* wanted) {
-    return cell.known && cell.glyph == wanted[0] && cell.attribute == wanted[1];
 }
 
 // ---- The screen on the terminal ----------------------------------------------
@@ -105,7 +102,7 @@ void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Cont
     const Drawn drawn = drawnAs(wanted[0], wanted[1], c);
     setColour(frame, drawn.attribute, c);
     frame.bytes += c.glyphs[drawn.glyph];
-    shownAt(frame.shown, col, row) = {wanted[0], wanted[1], true};
+    setShown(frame.shown, col, row, wanted[0], wanted[1]);
     advance(frame.shown.pen, onTerminal(col, c), c);
 }
 
@@ -116,8 +113,8 @@ size_t writeAgain(const Shown& shown, int first, int end, int row, int& attribut
                   const Controls& c, std::string* bytes) {
     size_t size = 0;
     for (int col = first; col < end; ++col) {
-        const ShownCell& cell = shownAt(shown, col, row);
-        const Drawn drawn = drawnAs(cell.glyph, cell.attribute, c);
+        const uint8_t* cell = shownCell(shown, col, row);
+        const Drawn drawn = drawnAs(cell[0], cell[1], c);
         const std::string& change = colours::change(attribute, drawn.attribute, c);
         size += change.size() + c.glyphs[drawn.glyph].size();
         if (bytes != nullptr)
@@ -144,8 +141,7 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     const int penCol = pen.col - screenLeft(c);
     const bool onTheWay = pen.row == row && penCol >= 1 && penCol < col;
     for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) < bestCost; --first) {
-        const ShownCell& cell = shownAt(frame.shown, first, row);
-        if (!cell.known || unwritable(first, row, c))
+        if (!knownAt(frame.shown, first, row) || unwritable(first, row, c))
             break;
         if (onTheWay && first != penCol)
             continue;
@@ -169,10 +165,11 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
 int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
     if (col > columns)
         return col;
-    const ShownCell* shown = &shownAt(frame.shown, col, row);
+    const uint8_t* shown = shownCell(frame.shown, col, row);
+    const uint8_t* known = &frame.shown.known[shownIndex(col, row)];
     for (const uint8_t* cell = wantedAt(wanted, col, row); col <= columns;
-         ++col, ++shown, cell += 2)
-        if (!showsWanted(*shown, cell))
+         ++col, shown += 2, ++known, cell += 2)
+        if (*known == 0 || shown[0] != cell[0] || shown[1] != cell[1])
             break;
     return col;
 }
@@ -215,6 +212,8 @@ Steps eraseFrom(int first, const Controls& c) {
 }
 
 void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
+    if (rowShows(frame.shown, row, wantedAt(wanted, 1, row)))
+        return;
     const int blanks = trailingBlanks(wanted, row);
     writeChanges(frame, wanted, row, 1, blanks - 1, c);
     const int first = nextChange(frame, wanted, row, blanks);
@@ -229,9 +228,8 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
     // blank a last cell that cannot be written. Writing leaves the cells
     // before `first`, which a move there may write again, as they were.
     const uint8_t blank = wantedAt(wanted, columns, row)[1];
-    const bool cornerLeft =
-        unwritable(columns, row, c) &&
-        !showsWanted(shownAt(frame.shown, columns, row), wantedAt(wanted, columns, row));
+    const bool cornerLeft = unwritable(columns, row, c) &&
+                            !showsAt(frame.shown, columns, row, wantedAt(wanted, columns, row));
     const size_t mark = frame.bytes.size();
     const Pen before = frame.shown.pen;
     writeChanges(frame, wanted, row, first, columns, c);
@@ -249,7 +247,7 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
         return;
     }
     for (int col = first; col <= columns; ++col)
-        shownAt(frame.shown, col, row) = {' ', blank, true};
+        setShown(frame.shown, col, row, ' ', blank);
 }
 
 void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
@@ -299,16 +297,19 @@ void scrollShown(Shown& shown, const Band& band, const Controls& c) {
     const bool linesReturn =
         band.shift > 0 ? c.keepsBelow && band.bottom == c.rows : c.keepsAbove && band.top == 1;
     const int pen = shown.pen.attribute;
-    const ShownCell blank = c.erasesInColour && pen >= 0 && pen <= 0xFF && !linesReturn
-                                ? ShownCell{' ', static_cast<uint8_t>(pen), true}
-                                : ShownCell{};
+    const bool blanked = c.erasesInColour && pen >= 0 && pen <= 0xFF && !linesReturn;
+    constexpr size_t rowCells = columns;
     auto copyRow = [&shown](int to, int from) {
-        for (int col = 1; col <= columns; ++col)
-            shownAt(shown, col, to) = shownAt(shown, col, from);
+        std::memcpy(&shown.cells[2 * shownIndex(1, to)], shownCell(shown, 1, from), 2 * rowCells);
+        std::memcpy(&shown.known[shownIndex(1, to)], &shown.known[shownIndex(1, from)], rowCells);
     };
-    auto blankRow = [&shown, &blank](int row) {
+    auto blankRow = [&shown, blanked, pen](int row) {
+        if (!blanked) {
+            std::memset(&shown.known[shownIndex(1, row)], 0, rowCells);
+            return;
+        }
         for (int col = 1; col <= columns; ++col)
-            shownAt(shown, col, row) = blank;
+            setShown(shown, col, row, ' ', static_cast<uint8_t>(pen));
     };
     if (band.shift > 0) {
         for (int row = band.top; row <= band.bottom - distance; ++row)
@@ -371,7 +372,9 @@ void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wa
 // erases in colour and the screen fills it, else not known.
 Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     Frame frame{{}, shown};
-    frame.shown.cells.assign(static_cast<size_t>(c.screenRows * columns), ShownCell{});
+    const auto cells = static_cast<size_t>(c.screenRows * columns);
+    frame.shown.cells.assign(2 * cells, 0);
+    frame.shown.known.assign(cells, 0);
     frame.shown.needsClear = false;
     // The margins are cleared in the terminal's own colours, also where the
     // terminal is described as not erasing in colour (see scroll).
@@ -385,9 +388,13 @@ Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     frame.bytes += c.clear;
     frame.shown.pen.col = frame.shown.pen.row = 1;
     const int pen = frame.shown.pen.attribute;
-    if (c.erasesInColour && pen >= 0 && pen <= 0xFF)
-        for (ShownCell& cell : frame.shown.cells)
-            cell = {' ', static_cast<uint8_t>(pen), true};
+    if (c.erasesInColour && pen >= 0 && pen <= 0xFF) {
+        for (size_t i = 0; i < cells; ++i) {
+            frame.shown.cells[2 * i] = ' ';
+            frame.shown.cells[2 * i + 1] = static_cast<uint8_t>(pen);
+        }
+        frame.shown.known.assign(cells, 1);
+    }
     return frame;
 }
 
@@ -443,12 +450,13 @@ Frame composeFrame(Shown shown, const Wanted& wanted, const Controls& c) {
     Frame best = changes(std::move(shown), wanted, c);
     if (best.bytes.empty())
         return best; // nothing changed
-    // A repaint sends at least the clear and every glyph that is not a blank.
-    size_t glyphs = 0;
-    for (int i = 0; i < c.screenRows * columns; ++i)
+    // A repaint sends at least the clear and every glyph that is not a blank,
+    // counted only until that is as long as the frame.
+    size_t repaintAtLeast = c.clear.size();
+    for (int i = 0; i < c.screenRows * columns && repaintAtLeast < best.bytes.size(); ++i)
         if (const uint8_t glyph = *platform::cellAt(wanted.cells, i); glyph != ' ')
-            glyphs += c.glyphs[glyph].size();
-    if (best.bytes.size() <= c.clear.size() + glyphs)
+            repaintAtLeast += c.glyphs[glyph].size();
+    if (best.bytes.size() <= repaintAtLeast)
         return best;
     Shown before;
     before.pen = pen;

@@ -6,19 +6,21 @@
 #include "platform/terminal/cursor_moves.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace terminal {
 
-struct ShownCell {
-    uint8_t glyph = 0, attribute = 0;
-    bool known = false; // false after an erase in the terminal's own colours, and at first
-};
-
 struct Shown {
-    // A screen of pcScreenRows until a clear sizes it to the wanted screen.
-    std::vector<ShownCell> cells =
-        std::vector<ShownCell>(platform::screenColumns * platform::pcScreenRows);
+    // Glyph then attribute of each cell, laid out as the cell buffer is, so
+    // that a shown row compares with a wanted one at once. A screen of
+    // pcScreenRows until a clear sizes it to the wanted screen.
+    std::vector<uint8_t> cells =
+        std::vector<uint8_t>(2 * platform::screenColumns * platform::pcScreenRows);
+    // 1 where the cell shows what `cells` holds; 0 after an erase in the
+    // terminal's own colours, and at first.
+    std::vector<uint8_t> known =
+        std::vector<uint8_t>(platform::screenColumns * platform::pcScreenRows);
     bool needsClear = true; // nothing known: the next frame starts with a clear
     Pen pen;
     int cursorVisible = -1; // -1 not known
@@ -28,11 +30,29 @@ struct Shown {
 inline size_t shownIndex(int col, int row) {
     return static_cast<size_t>(platform::cellIndex(col, row));
 }
-inline ShownCell& shownAt(Shown& shown, int col, int row) {
-    return shown.cells[shownIndex(col, row)];
+inline const uint8_t* shownCell(const Shown& shown, int col, int row) {
+    return &shown.cells[2 * shownIndex(col, row)];
 }
-inline const ShownCell& shownAt(const Shown& shown, int col, int row) {
-    return shown.cells[shownIndex(col, row)];
+inline bool knownAt(const Shown& shown, int col, int row) {
+    return shown.known[shownIndex(col, row)] != 0;
+}
+// Whether the cell shows this glyph and attribute.
+inline bool showsAt(const Shown& shown, int col, int row, const uint8_t* wanted) {
+    const uint8_t* cell = shownCell(shown, col, row);
+    return knownAt(shown, col, row) && cell[0] == wanted[0] && cell[1] == wanted[1];
+}
+inline void setShown(Shown& shown, int col, int row, uint8_t glyph, uint8_t attribute) {
+    const size_t at = shownIndex(col, row);
+    shown.cells[2 * at] = glyph;
+    shown.cells[2 * at + 1] = attribute;
+    shown.known[at] = 1;
+}
+// Whether the whole row is known and shows these cells (the row's first).
+inline bool rowShows(const Shown& shown, int row, const uint8_t* wanted) {
+    const size_t at = shownIndex(1, row);
+    constexpr size_t columns = platform::screenColumns;
+    return std::memcmp(&shown.cells[2 * at], wanted, 2 * columns) == 0 &&
+           std::memchr(&shown.known[at], 0, columns) == nullptr;
 }
 
 } // namespace terminal
