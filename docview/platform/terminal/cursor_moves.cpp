@@ -1,5 +1,7 @@
 #include "platform/terminal/cursor_moves.hpp"
 
+#include <algorithm>
+
 namespace terminal {
 
 namespace {
@@ -87,6 +89,15 @@ Steps cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
     if (!best.possible || best.size > formatted(c.moveTo, 1, 1).size())
         keepShorter(best, sent(formatted(c.moveTo, row, col)));
     return best;
+}
+
+size_t leastMoveToRow(const Pen& pen, int row, const Controls& c) {
+    // Every way is a vertical move after the horizontal one, home, or a cup
+    // (none shorter than the one to the first row and column).
+    size_t least = std::min(vertical(pen, row, c).size, formatted(c.moveTo, 1, 1).size());
+    if (row == 1 && !c.home.empty())
+        least = std::min(least, c.home.size());
+    return least;
 }
 
 void append(std::string& bytes, const Steps& steps) {

@@ -34,6 +34,10 @@ struct Steps {
 // Both 1-based, on the terminal. Always possible: every terminal used has cup.
 Steps cheapestMove(const Pen& pen, int col, int row, const Controls& controls);
 
+// No move from the pen to a cell of this row is shorter: a bound that
+// spares working out moves that cannot win.
+size_t leastMoveToRow(const Pen& pen, int row, const Controls& controls);
+
 // The control sent once; not possible when it is empty.
 Steps sent(const std::string& control);
 

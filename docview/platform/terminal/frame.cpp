@@ -140,7 +140,9 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     // move to the cell does: only writing on from the pen is weighed.
     const int penCol = pen.col - screenLeft(c);
     const bool onTheWay = pen.row == row && penCol >= 1 && penCol < col;
-    for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) < bestCost; --first) {
+    const size_t leastMove = leastMoveToRow(pen, row, c);
+    for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) + leastMove < bestCost;
+         --first) {
         if (!knownAt(frame.shown, first, row) || unwritable(first, row, c))
             break;
         if (onTheWay && first != penCol)
