@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace console {
 
@@ -84,14 +83,15 @@ void moveBlock(const Console& console, int left, int top, int right, int bottom,
                int destTop) {
     const int height = bottom - top + 1;
     const auto rowBytes = static_cast<size_t>(right - left + 1) * 2;
-    // Through a copy, so that overlapping blocks move whole.
-    std::vector<uint8_t> block(rowBytes * static_cast<size_t>(height));
-    for (int r = 0; r < height; ++r)
-        std::memcpy(&block[rowBytes * static_cast<size_t>(r)], cellAt(console, left, top + r),
-                    rowBytes);
-    for (int r = 0; r < height; ++r)
-        std::memcpy(cellAt(console, destLeft, destTop + r),
-                    &block[rowBytes * static_cast<size_t>(r)], rowBytes);
+    // An overlapping block moves whole when each row is read before a row
+    // lands on it: from the top for a move up, from the bottom for one down
+    // (memmove minds a row moved along itself).
+    const bool up = destTop <= top;
+    for (int i = 0; i < height; ++i) {
+        const int r = up ? i : height - 1 - i;
+        std::memmove(cellAt(console, destLeft, destTop + r), cellAt(console, left, top + r),
+                     rowBytes);
+    }
 }
 
 } // namespace console
