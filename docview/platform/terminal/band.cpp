@@ -3,6 +3,7 @@
 #include "platform/platform.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -58,11 +59,15 @@ int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
     return count;
 }
 
-// Of the row's cells, glyph then attribute each.
-int nonBlanks(const uint8_t* row) {
+// The glyph is a cell's first byte, whatever the byte order.
+constexpr bool glyphLow = std::endian::native == std::endian::little;
+constexpr uint16_t glyphMask = glyphLow ? 0x00FF : 0xFF00;
+constexpr uint16_t blankGlyph = glyphLow ? 0x0020 : 0x2000;
+
+int nonBlanks(const RowWords& row) {
     int count = 0;
-    for (size_t i = 0; i < 2 * columns; i += 2)
-        count += row[i] != ' ' ? 1 : 0;
+    for (const uint16_t cell : row)
+        count += (cell & glyphMask) != blankGlyph ? 1 : 0;
     return count;
 }
 
@@ -105,7 +110,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     };
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = movedCost(row, row);
-        whole[row] = erasesInColour ? nonBlanks(platform::cellAt(cells, 1, row)) : columns;
+        whole[row] = erasesInColour ? nonBlanks(wantedWords[row]) : columns;
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
     // tell, are weighed: [shift + rows]. A row that costs nothing to draw
