@@ -92,6 +92,8 @@ Steps cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
 }
 
 size_t leastMoveToRow(const Pen& pen, int row, const Controls& c) {
+    if (pen.row == row)
+        return 0;
     // Every way is a vertical move after the horizontal one, home, or a cup
     // (none shorter than the one to the first row and column).
     size_t least = std::min(vertical(pen, row, c).size, formatted(c.moveTo, 1, 1).size());
