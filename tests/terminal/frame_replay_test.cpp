@@ -296,7 +296,7 @@ size_t plainRepaint(const Cells& cells, const Wanted& wanted, const Controls& c)
         int attribute = -1;
         for (int col = 1; col <= screenColumns; ++col) {
             const uint8_t* cell =
-                &cells[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+                &cells[2 * static_cast<size_t>((row - 1) * screenColumns + col - 1)];
             if (cell[1] != attribute)
                 bytes += colours::select(cell[1], c);
             attribute = cell[1];

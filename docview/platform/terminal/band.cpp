@@ -123,8 +123,10 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     }
     for (int from = 1; from <= rows; ++from)
         for (int to = 1; to <= rows && shownKnown[from]; ++to)
-            if (whole[to] > 0 && shownHash[from] == wantedHash[to])
-                anchored[static_cast<size_t>(from - to + rows)] = true;
+            if (whole[to] > 0 && shownHash[from] == wantedHash[to]) {
+                const int slot = from - to + rows;
+                anchored[static_cast<size_t>(slot)] = true;
+            }
     // For a band of rows top..bottom scrolled by shift, the cells saved are
     // those of its moved rows (in place less moved) and of its uncovered
     // rows (in place less whole). As running sums: moved[k] of the first k
@@ -134,7 +136,8 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     for (int row = 1; row <= rows; ++row)
         uncovered[row] = uncovered[row - 1] + inPlace[row] - whole[row];
     for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
-        if (shift == 0 || !anchored[static_cast<size_t>(shift + rows)])
+        const int slot = shift + rows;
+        if (shift == 0 || !anchored[static_cast<size_t>(slot)])
             continue;
         const int distance = shift > 0 ? shift : -shift;
         Candidate forShift;

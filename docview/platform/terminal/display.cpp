@@ -39,7 +39,7 @@ struct Composed {
 Composed composed;
 
 size_t screenBytes() {
-    return static_cast<size_t>(2 * columns * controls.screenRows);
+    return 2 * static_cast<size_t>(columns) * static_cast<size_t>(controls.screenRows);
 }
 
 bool sameAsComposed(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {

@@ -374,7 +374,7 @@ void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wa
 // erases in colour and the screen fills it, else not known.
 Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
     Frame frame{{}, shown};
-    const auto cells = static_cast<size_t>(c.screenRows * columns);
+    const size_t cells = static_cast<size_t>(c.screenRows) * columns;
     frame.shown.cells.assign(2 * cells, 0);
     frame.shown.known.assign(cells, 0);
     frame.shown.needsClear = false;
