@@ -36,17 +36,6 @@ std::string typed(const std::vector<uint8_t>& group) {
     return utf8;
 }
 
-std::vector<std::string> shownCells(const e2e::PtySession& run) {
-    std::vector<std::string> cells;
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            const e2e::Cell cell = run.cell(col, row);
-            cells.push_back(cell.glyph + " " + std::to_string(cell.fg) + "/" +
-                            std::to_string(cell.bg));
-        }
-    return cells;
-}
-
 struct Viewer {
     explicit Viewer(const ScratchDir& dir)
         : run(e2e::fixtureViewer(),
@@ -68,12 +57,12 @@ TEST(TypedCharacters, NoneIsAKeyInTheViewer) {
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.run.send(e2e::keys::pageDown);
     v.run.waitQuiet();
-    const std::vector<std::string> before = shownCells(v.run);
+    const std::vector<std::string> before = v.run.shownCells();
     for (const std::vector<uint8_t>& group : characterGroups(8, false)) {
         v.run.send(typed(group));
         v.run.waitQuiet();
-        ASSERT_TRUE(shownCells(v.run) == before) << "after " << typed(group) << "\n"
-                                                 << v.run.screenText();
+        ASSERT_TRUE(v.run.shownCells() == before) << "after " << typed(group) << "\n"
+                                                  << v.run.screenText();
     }
     EXPECT_FALSE(v.run.exited());
     EXPECT_FALSE(std::filesystem::exists(dir.path / "printed")) << "nothing printed";
@@ -137,12 +126,12 @@ TEST(StrayInput, ControlStringsLongSequencesAndLegacyReportsAreNoKeys) {
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.run.send(e2e::keys::pageDown);
     v.run.waitQuiet();
-    const std::vector<std::string> before = shownCells(v.run);
+    const std::vector<std::string> before = v.run.shownCells();
     for (size_t i = 0; i < std::size(streams); ++i) {
         v.run.send(streams[i]);
         v.run.waitQuiet();
-        ASSERT_TRUE(shownCells(v.run) == before) << "after stream " << i << "\n"
-                                                 << v.run.screenText();
+        ASSERT_TRUE(v.run.shownCells() == before) << "after stream " << i << "\n"
+                                                  << v.run.screenText();
     }
     EXPECT_FALSE(v.run.exited());
     EXPECT_FALSE(std::filesystem::exists(dir.path / "printed")) << "nothing printed";

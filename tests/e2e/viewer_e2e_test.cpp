@@ -300,8 +300,6 @@ TEST(ViewerEndToEnd, PrintsThroughLpWhereThereIsNoPrinterDevice) {
     EXPECT_EQ(fileContents(printed), fixtureAsText());
 }
 
-std::vector<std::string> shownCells(const e2e::PtySession& run);
-
 // Waits until the not-ready notice has come and gone again.
 bool notReadyShownAndGone(ViewerSession& v) {
     if (!v.run.waitForText("Printer not ready!"))
@@ -518,7 +516,7 @@ TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
     ViewerSession v;
     ASSERT_TRUE(v.started) << v.run.screenText();
     v.press(e2e::keys::pageDown);
-    const std::vector<std::string> before = shownCells(v.run);
+    const std::vector<std::string> before = v.run.shownCells();
     v.run.resize(60, 20);
     ASSERT_TRUE(v.run.waitForText("Please make the terminal at least 80 x 24."));
     for (std::string_view typed : {e2e::keys::pageDown, std::string_view("j"), e2e::keys::f1,
@@ -528,7 +526,7 @@ TEST(ViewerEndToEnd, KeysWhileTheTerminalIsTooSmallAreDiscarded) {
     v.run.resize(80, 25);
     ASSERT_TRUE(v.run.waitForText("% Read")) << v.run.screenText();
     v.run.waitQuiet();
-    EXPECT_EQ(shownCells(v.run), before) << v.run.screenText();
+    EXPECT_EQ(v.run.shownCells(), before) << v.run.screenText();
     v.press(e2e::keys::down); // keys count again
     EXPECT_EQ(v.percent(), " 19");
 
@@ -570,24 +568,12 @@ TEST(ViewerEndToEnd, SearchFieldTakesTypedUtf8) {
     EXPECT_EQ(marked, "café, £3") << v.run.screenText();
 }
 
-// Every cell as the terminal shows it: glyph and colours.
-std::vector<std::string> shownCells(const e2e::PtySession& run) {
-    std::vector<std::string> cells;
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            const e2e::Cell cell = run.cell(col, row);
-            cells.push_back(cell.glyph + " " + std::to_string(cell.fg) + "/" +
-                            std::to_string(cell.bg) + (cell.blink ? " blink" : ""));
-        }
-    return cells;
-}
-
 // The notice is a framed window over a saved background: when it goes, the
 // terminal shows every cell as it was, colours included.
 TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
     ViewerSession v(withPrinter("/dev/docview-no-such-printer"));
     ASSERT_TRUE(v.started) << v.run.screenText();
-    const std::vector<std::string> before = shownCells(v.run);
+    const std::vector<std::string> before = v.run.shownCells();
     v.run.send(e2e::keys::f2);
     EXPECT_TRUE(v.run.waitForText("Printer not ready! DOCVIEW_PRINTER names the printer."))
         << v.run.screenText();
@@ -600,7 +586,7 @@ TEST(ViewerEndToEnd, MissingPrinterShowsTheNotice) {
         << v.run.screenText();
     EXPECT_EQ(v.percent(), "  9");
     v.run.waitQuiet();
-    EXPECT_EQ(shownCells(v.run), before) << v.run.screenText();
+    EXPECT_EQ(v.run.shownCells(), before) << v.run.screenText();
 }
 
 } // namespace

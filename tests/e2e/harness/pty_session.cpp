@@ -402,6 +402,17 @@ std::string PtySession::screenText() const {
     return text;
 }
 
+std::vector<std::string> PtySession::shownCells() const {
+    std::vector<std::string> cells;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            const Cell shown = cell(col, row);
+            cells.push_back(shown.glyph + " " + std::to_string(shown.fg) + "/" +
+                            std::to_string(shown.bg) + (shown.blink ? " blink" : ""));
+        }
+    return cells;
+}
+
 int PtySession::cursorCol() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);

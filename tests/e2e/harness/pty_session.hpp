@@ -123,6 +123,9 @@ class PtySession {
     Cell cell(int col, int row) const;
     std::string rowText(int row) const; // UTF-8, trailing blanks removed
     std::string screenText() const;     // all rows, one per line, for failure messages
+    // Every cell of the 80 x 25 screen: glyph, colours and blink, to compare
+    // a screen with an earlier one.
+    std::vector<std::string> shownCells() const;
     int cursorCol() const;
     int cursorRow() const;
     bool cursorVisible() const { return cursorShown; }
