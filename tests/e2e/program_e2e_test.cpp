@@ -2,6 +2,7 @@
 // left on the normal screen.
 #include "harness/fixture_viewer.hpp"
 #include "harness/pty_session.hpp"
+#include "read_to_end.hpp"
 #include "scratch_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -208,10 +209,7 @@ std::pair<int, std::string> runWritingTo(int output) {
         _exit(127);
     }
     close(err[1]);
-    std::string standardError;
-    char buffer[256];
-    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
-        standardError.append(buffer, static_cast<size_t>(n));
+    const std::string standardError = readToEnd(err[0]);
     close(err[0]);
     int status = 0;
     waitpid(child, &status, 0);

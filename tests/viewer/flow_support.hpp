@@ -4,6 +4,7 @@
 
 #include "document_blob.hpp"
 #include "platform/virtual_platform.hpp"
+#include "read_to_end.hpp"
 #include "scratch_dir.hpp"
 #include "viewer/program.hpp"
 #include "virtual_screen.hpp"
@@ -90,10 +91,7 @@ inline ChildRun runInChild(const std::function<void()>& prepare,
         _exit(0);
     }
     close(channel[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
+    const std::string report = readToEnd(channel[0]);
     close(channel[0]);
     int waitStatus = 0;
     waitpid(pid, &waitStatus, 0);
