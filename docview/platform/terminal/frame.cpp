@@ -106,22 +106,17 @@ void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Cont
     advance(frame.shown.pen, onTerminal(col, c), c);
 }
 
-// The bytes of writing again the cells from `first` to before `end`, which
-// show what they should, from a pen in this attribute (which it then
-// leaves in); the bytes themselves only when `bytes` is given.
-size_t writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
-                  const Controls& c, std::string* bytes) {
-    size_t size = 0;
+// Writes again the cells from `first` to before `end`, which show what they
+// should, from a pen in this attribute (which it then leaves in).
+void writeAgain(const Shown& shown, int first, int end, int row, int& attribute, const Controls& c,
+                std::string& bytes) {
     for (int col = first; col < end; ++col) {
         const uint8_t* cell = shownCell(shown, col, row);
         const Drawn drawn = drawnAs(cell[0], cell[1], c);
-        const std::string& change = colours::change(attribute, drawn.attribute, c);
-        size += change.size() + c.glyphs[drawn.glyph].size();
-        if (bytes != nullptr)
-            *bytes += change + c.glyphs[drawn.glyph];
+        bytes += colours::change(attribute, drawn.attribute, c);
+        bytes += c.glyphs[drawn.glyph];
         attribute = drawn.attribute;
     }
-    return size;
 }
 
 // Takes the pen to the cell, ready to draw in this attribute: by a move,
@@ -141,25 +136,34 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     const int penCol = pen.col - screenLeft(c);
     const bool onTheWay = pen.row == row && penCol >= 1 && penCol < col;
     const size_t leastMove = leastMoveToRow(pen, row, c);
+    // The bytes of writing again from `first` on, in the first cell's own
+    // colours, and of the change to `attribute` after: one cell more each
+    // time `first` steps left.
+    size_t onward = 0;
+    int onwardAttribute = attribute;
     for (int first = col - 1; first >= 1 && static_cast<size_t>(col - first) + leastMove < bestCost;
          --first) {
         if (!knownAt(frame.shown, first, row) || unwritable(first, row, c))
             break;
+        const uint8_t* cell = shownCell(frame.shown, first, row);
+        const Drawn drawn = drawnAs(cell[0], cell[1], c);
+        onward += c.glyphs[drawn.glyph].size() +
+                  colours::change(drawn.attribute, onwardAttribute, c).size();
+        onwardAttribute = drawn.attribute;
         if (onTheWay && first != penCol)
             continue;
+        const size_t written = colours::change(pen.attribute, drawn.attribute, c).size() + onward;
+        if (leastMove + written >= bestCost)
+            continue; // no move there is short enough
         const Steps move = cheapestMove(pen, onTerminal(first, c), row, c);
-        int throughAttribute = pen.attribute;
-        const size_t again = writeAgain(frame.shown, first, col, row, throughAttribute, c, nullptr);
-        const size_t cost =
-            move.size + again + colours::change(throughAttribute, attribute, c).size();
-        if (cost < bestCost) {
+        if (move.size + written < bestCost) {
             bestMove = move;
             bestFirst = first;
-            bestCost = cost;
+            bestCost = move.size + written;
         }
     }
     append(frame.bytes, bestMove);
-    writeAgain(frame.shown, bestFirst, col, row, pen.attribute, c, &frame.bytes);
+    writeAgain(frame.shown, bestFirst, col, row, pen.attribute, c, frame.bytes);
     pen.col = target;
     pen.row = row;
 }
