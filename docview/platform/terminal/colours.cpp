@@ -109,15 +109,9 @@ std::string changeOf(int from, int to, const Controls& controls) {
 
 } // namespace
 
-const std::string& change(int from, int to, const Controls& controls) {
-    static const std::string none;
-    if (from == to)
-        return none;
-    const uint32_t key = static_cast<uint32_t>(from + 1) << 16 | static_cast<uint32_t>(to);
-    const auto [at, isNew] = controls.colourChanges.try_emplace(key);
-    if (isNew)
-        at->second = changeOf(from, to, controls);
-    return at->second;
+const std::string& workOutChange(int from, int to, const Controls& controls) {
+    return keep(controls.colourChanges, static_cast<size_t>(from + 1), static_cast<size_t>(to),
+                changeOf(from, to, controls));
 }
 
 } // namespace terminal::colours

@@ -26,8 +26,18 @@ constexpr int terminalColours = 0x200;
 // terminal's own colours on: nothing else is left on.
 std::string select(int attribute, const Controls& controls);
 
+// The change from one attribute to another, the first time.
+const std::string& workOutChange(int from, int to, const Controls& controls);
+
 // The shorter of select and the change of only what differs from the
 // current attribute (-1: not known). Each is worked out once and kept.
-const std::string& change(int from, int to, const Controls& controls);
+inline const std::string& change(int from, int to, const Controls& controls) {
+    static const std::string none;
+    if (from == to)
+        return none;
+    const std::string* kept =
+        keptAt(controls.colourChanges, static_cast<size_t>(from + 1), static_cast<size_t>(to));
+    return kept != nullptr ? *kept : workOutChange(from, to, controls);
+}
 
 } // namespace terminal::colours

@@ -6,29 +6,49 @@
 // build one for any terminal and leave out what it likes.
 #pragma once
 
+#include "platform/platform.hpp"
+
 #include <array>
-#include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace terminal {
+
+// Strings made once each and kept by a pair of small numbers, found by
+// indexing: frames look them up for every move and colour change they
+// weigh. A kept string stays where it is, so a caller may hold on to it.
+struct KeptStrings {
+    std::vector<std::vector<std::unique_ptr<std::string>>> byFirst;
+};
+
+// The string kept for these numbers, or null before it is kept.
+inline const std::string* keptAt(const KeptStrings& strings, size_t first, size_t second) {
+    if (first >= strings.byFirst.size() || second >= strings.byFirst[first].size())
+        return nullptr;
+    return strings.byFirst[first][second].get();
+}
+
+const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::string string);
 
 // A control that takes one or two numbers. The formatted strings are kept,
 // so that each is formatted once however many frames send it.
 struct Numbered {
     std::string format;  // padding already done (see padding.hpp); empty: none
     bool places = false; // the numbers are places, which the description counts from 0
-    mutable std::unordered_map<uint32_t, std::string> formatted{};
+    mutable KeptStrings formatted{};
 };
 
-struct Controls;
-
-// The terminal columns left of the screen, which stands centred in a wider
-// terminal.
-int screenLeft(const Controls& c);
+// The control with these numbers put in, the first time.
+const std::string& formatAndKeep(const Numbered& control, int first, int second);
 
 // The control with these numbers put in; empty when the terminal has none.
-const std::string& formatted(const Numbered& control, int first, int second = 0);
+inline const std::string& formatted(const Numbered& control, int first, int second = 0) {
+    const std::string* kept =
+        keptAt(control.formatted, static_cast<size_t>(first), static_cast<size_t>(second));
+    return kept != nullptr ? *kept : formatAndKeep(control, first, second);
+}
 
 struct Controls {
     int rows = 25, columns = 80; // the terminal's size
@@ -58,9 +78,8 @@ struct Controls {
     std::string resetColours, blink, bold;
     std::array<std::string, 16> foreground;
     std::array<std::string, 16> background; // the bright ones on 16 colours or more
-    // colours::change's strings, [from + 1, to] as one number, kept as
-    // frames need them.
-    mutable std::unordered_map<uint32_t, std::string> colourChanges{};
+    // colours::change's strings by from + 1 and to, kept as frames need them.
+    mutable KeptStrings colourChanges{};
 
     bool autoMargin = false;     // am: writing the last column wraps
     bool lateWrap = false;       // xenl: ... only when the next character comes
@@ -70,5 +89,11 @@ struct Controls {
 
     std::array<std::string, 256> glyphs; // each code page 437 byte as the terminal draws it
 };
+
+// The terminal columns left of the screen, which stands centred in a wider
+// terminal.
+inline int screenLeft(const Controls& c) {
+    return (c.columns - platform::screenColumns) / 2;
+}
 
 } // namespace terminal
