@@ -5,16 +5,21 @@
 
 namespace console {
 
-bool onScreen(const Console& console, int col, int row) {
-    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= console.rows;
+namespace {
+
+bool onScreen(int col, int row) {
+    return col >= 1 && col <= platform::screenColumns && row >= 1 && row <= platform::screenRows();
 }
 
-uint8_t* cellAt(const Console& console, int col, int row) {
-    return platform::cellAt(console.cells, col, row);
+// The cell at a 1-based column and row, which must be on the screen.
+uint8_t* cellAt(int col, int row) {
+    return platform::cellAt(platform::screenBuffer(), col, row);
 }
+
+} // namespace
 
 void placeCursor(Console& console, int col, int row) {
-    if (!onScreen(console, col, row))
+    if (!onScreen(col, row))
         return;
     console.cursorCol = col;
     console.cursorRow = row;
@@ -33,8 +38,8 @@ void clear(Console& console) {
     const Region& r = console.region;
     for (int row = r.top; row <= r.bottom; ++row)
         for (int col = r.left; col <= r.right; ++col) {
-            cellAt(console, col, row)[0] = ' ';
-            cellAt(console, col, row)[1] = console.attribute;
+            cellAt(col, row)[0] = ' ';
+            cellAt(col, row)[1] = console.attribute;
         }
     console.cursorCol = r.left;
     console.cursorRow = r.top;
@@ -44,9 +49,9 @@ void clear(Console& console) {
 // output here never scrolls.
 void write(Console& console, const char* text) {
     for (const char* p = text; *p; ++p) {
-        if (onScreen(console, console.cursorCol, console.cursorRow)) {
-            cellAt(console, console.cursorCol, console.cursorRow)[0] = static_cast<uint8_t>(*p);
-            cellAt(console, console.cursorCol, console.cursorRow)[1] = console.attribute;
+        if (onScreen(console.cursorCol, console.cursorRow)) {
+            cellAt(console.cursorCol, console.cursorRow)[0] = static_cast<uint8_t>(*p);
+            cellAt(console.cursorCol, console.cursorRow)[1] = console.attribute;
         }
         if (++console.cursorCol > console.region.right) {
             console.cursorCol = console.region.left;
@@ -57,16 +62,17 @@ void write(Console& console, const char* text) {
 
 void resize(Console& console, int rows) {
     // Rows beyond the screen are not kept up: they come in as zeros.
-    if (rows > console.rows)
-        std::memset(cellAt(console, 1, console.rows + 1), 0,
-                    static_cast<size_t>(rows - console.rows) * platform::screenColumns * 2);
+    platform::CellScreen& screen = platform::cellScreen;
+    if (rows > screen.rows)
+        std::memset(cellAt(1, screen.rows + 1), 0,
+                    static_cast<size_t>(rows - screen.rows) * platform::screenColumns * 2);
     Region& r = console.region;
-    if (r.bottom == console.rows)
+    if (r.bottom == screen.rows)
         r.bottom = rows;
     r.bottom = std::min(r.bottom, rows);
     r.top = std::min(r.top, r.bottom);
     console.cursorRow = std::min(console.cursorRow, rows);
-    console.rows = rows;
+    screen.rows = rows;
 }
 
 void relayout(Console& console, const platform::Relayout& relayout) {
@@ -79,8 +85,7 @@ void relayout(Console& console, const platform::Relayout& relayout) {
     console.attribute = before.attribute;
 }
 
-void moveBlock(const Console& console, int left, int top, int right, int bottom, int destLeft,
-               int destTop) {
+void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
     const int height = bottom - top + 1;
     const auto rowBytes = static_cast<size_t>(right - left + 1) * 2;
     // An overlapping block moves whole when each row is read before a row
@@ -89,8 +94,7 @@ void moveBlock(const Console& console, int left, int top, int right, int bottom,
     const bool up = destTop <= top;
     for (int i = 0; i < height; ++i) {
         const int r = up ? i : height - 1 - i;
-        std::memmove(cellAt(console, destLeft, destTop + r), cellAt(console, left, top + r),
-                     rowBytes);
+        std::memmove(cellAt(destLeft, destTop + r), cellAt(left, top + r), rowBytes);
     }
 }
 

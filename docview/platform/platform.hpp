@@ -59,16 +59,30 @@ void start();
 
 // ---- Text screen -----------------------------------------------------------
 
+// The screen as it is now. The backend owns it and keeps it current; the
+// three calls below read it inline, since every cell drawn asks for it.
+struct CellScreen {
+    uint8_t* cells; // screenColumns x rows cells of two bytes
+    int rows;
+};
+extern CellScreen cellScreen;
+
 // The screen's rows now, minScreenRows to maxScreenRows (pcScreenRows until
 // the terminal says otherwise), and its cells.
-int screenRows();
-int screenCells();
+inline int screenRows() {
+    return cellScreen.rows;
+}
+inline int screenCells() {
+    return screenColumns * cellScreen.rows;
+}
 
 // The cell buffer: screenCells() cells of two bytes, character (code page
 // 437) then attribute. Written and read directly; the display shows it
 // whenever the program waits or ends. It may move when the rows change, so
 // it is asked for anew after every wait.
-uint8_t* screenBuffer();
+inline uint8_t* screenBuffer() {
+    return cellScreen.cells;
+}
 
 // What redraws the screen after its rows changed. Called inside a call that
 // takes input or waits (a key read or test, a mouse reading, a wait for

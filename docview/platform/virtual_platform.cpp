@@ -16,10 +16,14 @@ struct ScriptEntry {
     int resizeRows; // 0 for a key
 };
 
+// The screen's cells are allocated at its exact size, so that
+// AddressSanitizer catches any write past the last cell.
+uint8_t* newCells(int rows) {
+    return new uint8_t[static_cast<size_t>(rows) * platform::screenColumns * 2]();
+}
+
 struct State {
-    // Heap-allocated at the screen's exact size so that AddressSanitizer
-    // catches any write past the last cell.
-    console::Console console{new uint8_t[platform::pcScreenRows * platform::screenColumns * 2]()};
+    console::Console console;
     platform::Relayout relayout;
     // Key presses, and the terminal's resizes among them.
     std::deque<ScriptEntry> script;
@@ -54,20 +58,21 @@ console::Console& screen() {
 }
 
 uint8_t* cellAt(int col, int row) {
-    return console::cellAt(screen(), col, row);
+    return platform::cellAt(platform::screenBuffer(), col, row);
 }
 
 // A new buffer of the exact size, so that a write past the old screen's end
 // is caught as well.
 void resizeScreen(int rows) {
-    console::Console& c = screen();
-    const size_t kept = static_cast<size_t>(std::min(c.rows, rows)) * platform::screenColumns * 2;
-    auto* cells = new uint8_t[static_cast<size_t>(rows) * platform::screenColumns * 2]();
-    std::memcpy(cells, c.cells, kept);
-    delete[] c.cells;
-    c.cells = cells;
-    console::resize(c, rows);
-    console::relayout(c, state().relayout);
+    platform::CellScreen& current = platform::cellScreen;
+    const size_t kept =
+        static_cast<size_t>(std::min(current.rows, rows)) * platform::screenColumns * 2;
+    uint8_t* cells = newCells(rows);
+    std::memcpy(cells, current.cells, kept);
+    delete[] current.cells;
+    current.cells = cells;
+    console::resize(screen(), rows);
+    console::relayout(screen(), state().relayout);
 }
 
 // The resizes the script has before its next character happen now.
@@ -90,17 +95,7 @@ void endProcess(int status) {
     throw virtualPlatform::ProcessEnded{status};
 }
 
-int screenRows() {
-    return screen().rows;
-}
-
-int screenCells() {
-    return screenColumns * screenRows();
-}
-
-uint8_t* screenBuffer() {
-    return screen().cells;
-}
+CellScreen cellScreen{newCells(pcScreenRows), pcScreenRows};
 
 Relayout setRelayout(Relayout relayout) {
     return std::exchange(state().relayout, std::move(relayout));
@@ -139,7 +134,7 @@ void consoleWrite(const char* text) {
 }
 
 void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
-    console::moveBlock(screen(), left, top, right, bottom, destLeft, destTop);
+    console::moveBlock(left, top, right, bottom, destLeft, destTop);
 }
 
 void bell() {
@@ -278,9 +273,9 @@ long long calendarSeconds() {
 namespace virtualPlatform {
 
 void reset() {
-    State& s = state();
-    delete[] s.console.cells;
-    s = State{};
+    delete[] platform::cellScreen.cells;
+    platform::cellScreen = {newCells(platform::pcScreenRows), platform::pcScreenRows};
+    state() = State{};
 }
 
 void pushKey(ScriptKey key) {

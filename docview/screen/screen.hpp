@@ -1,12 +1,16 @@
 // The 80 x 25 text screen as a linear buffer of two-byte cells.
 #pragma once
 
+#include "platform/platform.hpp"
+
 #include <cstdint>
 
 // Linear index of a 1-based screen position, never bounds-checked: column 0
 // is the last cell of the row above. The index is the PC's signed 16-bit
 // value: a position far off the screen wraps as it did there.
-int16_t screenCell(int col, int row);
+inline int16_t screenCell(int col, int row) {
+    return static_cast<int16_t>(platform::cellIndex(col, row));
+}
 
 // The 16 colours of the PC text screen by number. Any of them is a
 // foreground; as a background 8 to 15 also set the blink bit.
@@ -32,12 +36,39 @@ enum Colour : int16_t {
 } // namespace colour
 
 // fg OR bg << 4, unmasked: large values spill into the higher bits.
-uint16_t makeAttr(int16_t fg, int16_t bg);
+inline uint16_t makeAttr(int16_t fg, int16_t bg) {
+    return static_cast<uint16_t>(fg | (bg << 4));
+}
 
-// Cell access by linear index. Cells outside 0..1999 are off the screen:
-// writes to them are dropped and reads give 0.
-void setCell(int16_t index, uint8_t ch, uint8_t attr);
-void setCellChar(int16_t index, uint8_t ch);
-void setCellAttr(int16_t index, uint8_t attr);
-uint8_t cellChar(int16_t index);
-uint8_t cellAttr(int16_t index);
+// Cell access by linear index. Cells outside 0..screenCells()-1 are off the
+// screen: writes to them are dropped and reads give 0. Inline, as every cell
+// drawn comes through here.
+inline bool onScreen(int16_t index) {
+    return index >= 0 && index < platform::screenCells();
+}
+
+inline void setCell(int16_t index, uint8_t ch, uint8_t attr) {
+    if (!onScreen(index))
+        return;
+    uint8_t* cell = platform::cellAt(platform::screenBuffer(), index);
+    cell[0] = ch;
+    cell[1] = attr;
+}
+
+inline void setCellChar(int16_t index, uint8_t ch) {
+    if (onScreen(index))
+        platform::cellAt(platform::screenBuffer(), index)[0] = ch;
+}
+
+inline void setCellAttr(int16_t index, uint8_t attr) {
+    if (onScreen(index))
+        platform::cellAt(platform::screenBuffer(), index)[1] = attr;
+}
+
+inline uint8_t cellChar(int16_t index) {
+    return onScreen(index) ? platform::cellAt(platform::screenBuffer(), index)[0] : 0;
+}
+
+inline uint8_t cellAttr(int16_t index) {
+    return onScreen(index) ? platform::cellAt(platform::screenBuffer(), index)[1] : 0;
+}

@@ -47,19 +47,6 @@ constexpr int16_t blinkingBlack = 0x80;
 
 } // namespace
 
-void TextWindow::putChar(uint8_t ch, int col, int row) {
-    if (col != 0)
-        writePos = screenCell(x + col, y + row);
-    setCell(writePos, ch, static_cast<uint8_t>(attr));
-    ++writePos;
-}
-
-void TextWindow::putCharColoured(uint8_t ch, int col, int row, int16_t fg, int16_t bg) {
-    writePos = screenCell(x + col, y + row);
-    setCell(writePos, ch, static_cast<uint8_t>(makeAttr(fg, bg)));
-    ++writePos;
-}
-
 void TextWindow::recolour(int col, int row, int16_t colour, int count) {
     int16_t cell = screenCell(x + col, y + row);
     for (int k = 0; k < count; ++k, ++cell)
@@ -76,8 +63,12 @@ int16_t TextWindow::centreColumn(const char* text) const {
 void TextWindow::write(const char* text, int col, int row) {
     if (col == centred)
         col = centreColumn(text);
+    // Each character goes to the cell after the one before, so the first
+    // cell is the only one worked out.
+    if (*text != '\0')
+        writePos = screenCell(x + col, y + row);
     for (int16_t i = 0; text[i] != '\0'; ++i)
-        putChar(byteAt(text, i), col + i, row);
+        putChar(byteAt(text, i), 0, row);
 }
 
 void TextWindow::writeColoured(const char* text, int col, int row, int16_t fg, int16_t bg) {
@@ -93,8 +84,10 @@ void TextWindow::writePadded(const char* text, int col, int row, int fieldWidth,
         col = centreColumn(text);
     write(text, col, row);
     const int length = textLength(text);
+    if (length < fieldWidth)
+        writePos = screenCell(x + col + length, y + row);
     for (int k = 0; k < fieldWidth - length; ++k)
-        putChar(fill, col + length + k, row);
+        putChar(fill, 0, row);
 }
 
 void TextWindow::writeCoded(const char* text, int col, int row) {

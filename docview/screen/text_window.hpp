@@ -68,6 +68,20 @@ struct TextWindow {
     int16_t centreColumn(const char* text) const;
 };
 
+// Inline, as every character drawn comes through one of these two.
+inline void TextWindow::putChar(uint8_t ch, int col, int row) {
+    if (col != 0)
+        writePos = screenCell(x + col, y + row);
+    setCell(writePos, ch, static_cast<uint8_t>(attr));
+    ++writePos;
+}
+
+inline void TextWindow::putCharColoured(uint8_t ch, int col, int row, int16_t fg, int16_t bg) {
+    writePos = screenCell(x + col, y + row);
+    setCell(writePos, ch, static_cast<uint8_t>(makeAttr(fg, bg)));
+    ++writePos;
+}
+
 // The static window over the whole screen: its window coordinates are
 // screen coordinates.
 extern TextWindow ScreenWindow;

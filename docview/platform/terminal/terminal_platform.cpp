@@ -65,9 +65,11 @@ constexpr std::chrono::milliseconds restoreLimit{250};
 
 using Clock = std::chrono::steady_clock;
 
+// Room for the tallest screen, so that the cells never move.
+uint8_t cells[platform::maxScreenCells * 2];
+
 struct Session {
-    uint8_t cells[platform::maxScreenCells * 2] = {};
-    console::Console console{cells};
+    console::Console console;
     platform::Relayout relayout;
     terminal::InputDecoder decoder;
     terminal::DecodedInput input;
@@ -92,7 +94,7 @@ Session& session() {
 
 void show() {
     Session& s = session();
-    display::show(s.cells, s.console.cursorCol, s.console.cursorRow,
+    display::show(cells, s.console.cursorCol, s.console.cursorRow,
                   s.console.cursorShape == platform::CursorShape::normal);
     if (display::writeFailed())
         endBySignal(SIGHUP); // the terminal has gone
@@ -109,7 +111,7 @@ void show() {
 void followTerminalSize() {
     Session& s = session();
     s.decoder.screenLeft = display::screenLeft();
-    if (display::screenRows() == 0 || display::screenRows() == s.console.rows)
+    if (display::screenRows() == 0 || display::screenRows() == platform::screenRows())
         return;
     console::resize(s.console, display::screenRows());
     s.decoder.screenRows = display::screenRows();
@@ -268,7 +270,7 @@ void endProcess(int status) {
     if (session().open) {
         show();
         handBack();
-        display::printKeptRows(session().cells, session().console.rows);
+        display::printKeptRows(cells, platform::screenRows());
     }
     // A signal that came while the terminal held the last writes ends the
     // run instead.
@@ -279,17 +281,7 @@ void endProcess(int status) {
 
 // ---- Text screen -----------------------------------------------------------
 
-int screenRows() {
-    return session().console.rows;
-}
-
-int screenCells() {
-    return screenColumns * screenRows();
-}
-
-uint8_t* screenBuffer() {
-    return session().cells;
-}
+CellScreen cellScreen{cells, pcScreenRows};
 
 Relayout setRelayout(Relayout relayout) {
     return std::exchange(session().relayout, std::move(relayout));
@@ -330,7 +322,7 @@ void consoleWrite(const char* text) {
 }
 
 void moveBlock(int left, int top, int right, int bottom, int destLeft, int destTop) {
-    console::moveBlock(session().console, left, top, right, bottom, destLeft, destTop);
+    console::moveBlock(left, top, right, bottom, destLeft, destTop);
 }
 
 void bell() {
