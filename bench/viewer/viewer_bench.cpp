@@ -56,7 +56,7 @@ void searchWholeDocument(benchmark::State& state) {
         virtualPlatform::pushKey(Key::enter); // the case question
         virtualPlatform::pushKey(Key::esc);   // the end notice
         state.ResumeTiming();
-        viewer.topLine = runSearch(search, viewer.windows, 0, Direction::forward);
+        viewer.topLine = runSearch(search, viewer.windows, 0, Direction::forward).value_or(0);
         if (virtualPlatform::keysLeft() != 0 || virtualPlatform::bells() == 0) {
             state.SkipWithError("the search did not run to its end notice");
             break;

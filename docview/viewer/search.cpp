@@ -208,20 +208,24 @@ int16_t showMatches(const SearchState& search, ViewerWindows& windows, int16_t f
 
 } // namespace
 
-int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from, Direction direction) {
+std::optional<int16_t> runSearch(SearchState& search, ViewerWindows& windows, int16_t from,
+                                 Direction direction) {
     if (!askSearchText(search))
-        return from;
+        return std::nullopt;
+    // The screen may have grown while the dialog was open.
+    from = fittingPageStart(from);
     return showMatches(search, windows, from, from, direction, false);
 }
 
-int16_t repeatSearch(SearchState& search, ViewerWindows& windows, int16_t from,
-                     Direction direction) {
+std::optional<int16_t> repeatSearch(SearchState& search, ViewerWindows& windows, int16_t from,
+                                    Direction direction) {
     if (search.pattern[0] == '\0')
         return runSearch(search, windows, from, direction);
     if (isLastPage(from, direction)) {
         windows.statusBar.writeCoded(searchModeStatus, 1, 1);
         showEndOfSearch();
-        return from;
+        // The screen may have grown while the notice waited.
+        return fittingPageStart(from);
     }
     const int16_t page = pageAfter(from, direction);
     return showMatches(search, windows, from, page, direction, isLastPage(page, direction));

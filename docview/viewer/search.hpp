@@ -5,6 +5,7 @@
 #include "viewer/windows.hpp"
 
 #include <cstdint>
+#include <optional>
 
 // What the search keeps from one search to the next.
 struct SearchState {
@@ -22,13 +23,16 @@ extern const char searchModeStatus[];
 
 // Asks for the text and the case, then shows each page from line `from` on,
 // in this direction, that holds a match. Returns the line of the page the
-// user stopped on, or `from` when the search ended or was left.
-int16_t runSearch(SearchState& search, ViewerWindows& windows, int16_t from, Direction direction);
+// user stopped on, or the page from `from` when the search ended (a page
+// further up when the screen grew meanwhile). Nothing when the dialog was
+// left: it put back what it covered, and the screen is the caller's again.
+std::optional<int16_t> runSearch(SearchState& search, ViewerWindows& windows, int16_t from,
+                                 Direction direction);
 
 // The last search again, without the dialog, from the page after (or
 // before) the one from line `from`; the dialog when there was none yet.
-int16_t repeatSearch(SearchState& search, ViewerWindows& windows, int16_t from,
-                     Direction direction);
+std::optional<int16_t> repeatSearch(SearchState& search, ViewerWindows& windows, int16_t from,
+                                    Direction direction);
 
 // The capital of a code page 437 letter that has one (a-z, é, ä, ö, ...);
 // every other byte as it is. A search that ignores case compares these.

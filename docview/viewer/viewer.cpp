@@ -8,6 +8,7 @@
 #include "viewer/key_help.hpp"
 
 #include <cstdio>
+#include <optional>
 
 const char statusText[] = " |00Quit |04ESC|00\xB3|00Search |04F1|00\xB3Print |04F2|00\xB3 Scroll "
                           "|04[Mouse \x18 \x19 PgUp-PgDn Home-End]|00 \xB3% Read     ";
@@ -100,6 +101,15 @@ void drawStatusAndPage(ViewerState& viewer) {
     drawPage(viewer.windows.pane, viewer.topLine);
 }
 
+// The viewer again on the page a search stopped on. A search left at its
+// dialog changed nothing, and the screen is as it was.
+void returnFromSearch(ViewerState& viewer, std::optional<int16_t> stoppedOn) {
+    if (!stoppedOn)
+        return;
+    viewer.topLine = *stoppedOn;
+    drawStatusAndPage(viewer);
+}
+
 } // namespace
 
 void showReadPercent(TextWindow& statusBar, double value) {
@@ -129,22 +139,20 @@ void runViewer(ViewerState& viewer, SearchState& search) {
         showReadPercent(viewer.windows.statusBar, readPercent(viewer.topLine));
         switch (commandOf(readInput(viewer.mouseActive))) {
         case Command::searchForward:
-            viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, Direction::forward);
-            drawStatusAndPage(viewer);
+            returnFromSearch(viewer,
+                             runSearch(search, viewer.windows, viewer.topLine, Direction::forward));
             break;
         case Command::searchBackward:
-            viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, Direction::backward);
-            drawStatusAndPage(viewer);
+            returnFromSearch(
+                viewer, runSearch(search, viewer.windows, viewer.topLine, Direction::backward));
             break;
         case Command::againForward:
-            viewer.topLine =
-                repeatSearch(search, viewer.windows, viewer.topLine, Direction::forward);
-            drawStatusAndPage(viewer);
+            returnFromSearch(
+                viewer, repeatSearch(search, viewer.windows, viewer.topLine, Direction::forward));
             break;
         case Command::againBackward:
-            viewer.topLine =
-                repeatSearch(search, viewer.windows, viewer.topLine, Direction::backward);
-            drawStatusAndPage(viewer);
+            returnFromSearch(
+                viewer, repeatSearch(search, viewer.windows, viewer.topLine, Direction::backward));
             break;
         case Command::print:
             printDocument();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace vp = virtualPlatform;
 
@@ -148,6 +149,43 @@ TEST_F(ViewerTest, NewSizeUnderTheSearchDialogKeepsTheDialog) {
         EXPECT_EQ(vp::rowText(row), padded(documentLine(static_cast<int16_t>(18 + row))));
     }
     EXPECT_EQ(percent(), " 25"); // (22 + 36) x 100 / 235
+}
+
+// Resized at the end of the document while a search waits at its dialog or
+// at its end notice: the grown page at the end starts further up, and the
+// viewer goes on from there with a full page.
+TEST_F(ViewerTest, NewSizeDuringASearchThatEndsWhereItBeganLeavesAFullPage) {
+    // Each search looks for "Line 9" (End, then 9 after the text kept from
+    // before) from the last page on, where no line has it; Esc closes the
+    // dialog or the end notice.
+    const struct {
+        const char* name;
+        std::vector<vp::ScriptKey> before, after; // the keys around the resize
+    } cases[] = {
+        {"dialog left", {Key::f1}, {Key::esc}},
+        {"resized at the dialog", {Key::f1}, {Key::end, '9', Key::enter, Key::enter, Key::esc}},
+        {"resized at the end notice", {Key::f1, Key::end, '9', Key::enter, Key::enter}, {Key::esc}},
+        {"again, resized at the end notice",
+         {Key::f1, Key::end, '9', Key::enter, Key::enter, Key::esc, 'n'},
+         {Key::esc}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        search = SearchState{};
+        std::strcpy(search.text, "Line ");
+        vp::setScreenRows(25);
+        vp::pushKey(Key::end);
+        for (vp::ScriptKey k : c.before)
+            vp::pushKey(k);
+        vp::pushResize(60);
+        for (vp::ScriptKey k : c.after)
+            vp::pushKey(k);
+        runViewerOn({});
+        EXPECT_EQ(viewer.topLine, 179);
+        EXPECT_EQ(percent(), "100");
+        EXPECT_EQ(vp::rowText(2, 1, 20), " Quit ESC\xB3Search F1\xB3");
+        expectPage(179);
+    }
 }
 
 // A print under way when the size changes: the page under the notice is laid

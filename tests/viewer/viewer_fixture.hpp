@@ -78,9 +78,11 @@ class ViewerTest : public VirtualScreenTest {
         EXPECT_THROW(runViewer(viewer, search), virtualPlatform::ScriptEnded);
     }
 
-    // A search from the page shown, as the viewer starts it.
+    // A search from the page shown, as the viewer starts it; a dialog left
+    // keeps the page.
     void searchFromTop(Direction direction = Direction::forward) {
-        viewer.topLine = runSearch(search, viewer.windows, viewer.topLine, direction);
+        viewer.topLine =
+            runSearch(search, viewer.windows, viewer.topLine, direction).value_or(viewer.topLine);
     }
 
     ViewerState viewer;
