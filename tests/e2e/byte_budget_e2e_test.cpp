@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ByteBudget,
                          testing::Values(TerminalBudget{"xterm-256color", 100},
                                          TerminalBudget{"linux", 120},
                                          TerminalBudget{"screen-256color", 120},
-                                         // Centred in a wider terminal, a line deleted
-                                         // or inserted takes the margin's colours,
-                                         // and the row it uncovers is drawn whole.
-                                         TerminalBudget{"xterm-256color", 140, 100, 30},
-                                         TerminalBudget{"xterm-256color", 140, 200, 60}),
+                                         // Centred in a wider terminal that has left
+                                         // and right margins (libvterm does), a
+                                         // scroll moves the screen's columns only.
+                                         TerminalBudget{"xterm-256color", 100, 100, 30},
+                                         TerminalBudget{"xterm-256color", 100, 200, 60}),
                          [](const testing::TestParamInfo<TerminalBudget>& info) {
                              std::string name = std::string(info.param.term) + "_" +
                                                 std::to_string(info.param.columns) + "x" +

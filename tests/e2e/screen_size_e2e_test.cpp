@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -132,6 +134,42 @@ TEST_P(TerminalSizes, ScreenCentredAndThePaneAsTallAsTheWindow) {
         SCOPED_TRACE(testing::Message()
                      << size.columns << "x" << size.rows << ", top " << step.top);
         expectViewer(run, size, step.top, step.percent);
+    }
+}
+
+// A scroll leaves its region, and where the terminal has them (libvterm
+// does) its left and right margins, set for the next one. Every way the
+// terminal is handed back sets them back to the whole terminal first.
+TEST(ScrollRegion, EveryWayOutSetsTheWholeTerminalBack) {
+    const std::pair<const char*, std::function<void(e2e::PtySession&)>> ways[] = {
+        {"quit",
+         [](e2e::PtySession& run) { run.send(e2e::keys::escape), run.waitQuiet(), run.send("k"); }},
+        {"SIGTERM", [](e2e::PtySession& run) { run.signal(SIGTERM); }},
+        {"Ctrl-Z", [](e2e::PtySession& run) { run.send(e2e::keys::ctrlZ); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        e2e::PtySession run(e2e::fixtureViewer(), {.columns = 200, .rows = 60});
+        ASSERT_TRUE(run.waitForText("Use our own viewer"));
+        run.send(e2e::keys::enter);
+        ASSERT_TRUE(run.waitForText("% Read"));
+        run.waitQuiet();
+        for (int i = 0; i < 3; ++i) {
+            run.send(e2e::keys::down);
+            run.waitQuiet(e2e::Milliseconds(50));
+        }
+        expectViewer(run, {200, 60}, 3, " 25");
+        const std::string& output = run.output();
+        ASSERT_NE(output.find("\x1b[4;60r"), std::string::npos) << "the pane's region set";
+        ASSERT_NE(output.find("\x1b[?69h\x1b[61;140s"), std::string::npos) << "and margins";
+        const size_t before = output.size();
+        leave(run);
+        run.waitQuiet();
+        const std::string after = output.substr(before);
+        const size_t handedBack = after.find("\x1b[?1049l");
+        ASSERT_NE(handedBack, std::string::npos);
+        EXPECT_LT(after.find("\x1b[1;60r"), handedBack);
+        EXPECT_LT(after.find("\x1b[?69l"), handedBack);
     }
 }
 

@@ -39,6 +39,8 @@ struct Case {
     std::vector<Key> keys;
     int motion = 0;
     bool utf8 = true;
+    std::optional<bool> doesMargins =
+        std::nullopt; // the terminal's report of left and right margins
 };
 
 TEST(InputDecoder, BytesInKeysOut) {
@@ -100,6 +102,33 @@ TEST(InputDecoder, BytesInKeysOut) {
          {std::string("\0\r\0<", 4)},
          {controlKey(0), Key::enter, controlKey(0), typed('<')}},
         {"Backspace and control keys", {"\x7f\x18\x09"}, {Key::backspace, Key::ctrlX, Key::tab}},
+        {"a report of left and right margins set: it does them",
+         {"\x1b[?69;1$yx"},
+         {typed('x')},
+         0,
+         true,
+         true},
+        {"reset: it does them", {"\x1b[?69;2$y"}, {}, 0, true, true},
+        {"not recognised: it does not", {"\x1b[?69;0$y"}, {}, 0, true, false},
+        {"permanently set or reset: not to be used",
+         {"\x1b[?69;3$y\x1b[?69;4$y"},
+         {},
+         0,
+         true,
+         false},
+        {"a report in pieces with the escape wait running out between, amid keys",
+         {"jj\x1b", "[?6", timeout, "9;", timeout, "1$", "yj"},
+         {typed('j'), typed('j'), typed('j')},
+         0,
+         true,
+         true},
+        {"a report after a flood of keys",
+         {std::string(5000, 'k') + "\x1b[?69;1$y"},
+         std::vector<Key>(5000, typed('k')),
+         0,
+         true,
+         true},
+        {"another mode's report is dropped", {"\x1b[?25;1$yx"}, {typed('x')}},
         {"bytes as they come outside UTF-8",
          {"\x82\xe9"},
          {typedCharacter(0x82), typedCharacter(0xE9)},
@@ -120,6 +149,7 @@ TEST(InputDecoder, BytesInKeysOut) {
         }
         EXPECT_EQ(std::vector<Key>(out.keys.begin(), out.keys.end()), c.keys);
         EXPECT_EQ(out.verticalMotion, c.motion);
+        EXPECT_EQ(out.doesMargins, c.doesMargins);
         EXPECT_FALSE(terminal::waitingForMore(decoder));
     }
 }
@@ -129,8 +159,16 @@ TEST(InputDecoder, BytesInKeysOut) {
 TEST(InputDecoder, WaitsForMoreOnlyInsideASequence) {
     ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
     const std::pair<std::string, bool> cases[] = {
-        {"x", false},       {"\x1b", true},         {"\x1b[1;", true}, {"\x1b[A", false},
-        {"\x1b]0;t", true}, {"\x1b]0;t\x1b", true}, {"\x1b[M!", true}, {"\xc3", true},
+        {"x", false},
+        {"\x1b", true},
+        {"\x1b[1;", true},
+        {"\x1b[A", false},
+        {"\x1b]0;t", true},
+        {"\x1b]0;t\x1b", true},
+        {"\x1b[M!", true},
+        {"\xc3", true},
+        // A report of the terminal's waits for its end without the escape wait.
+        {"\x1b[?69;1", false},
     };
     for (const auto& [bytes, waiting] : cases) {
         terminal::InputDecoder decoder;

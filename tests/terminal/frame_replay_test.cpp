@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <vterm.h>
 
@@ -273,6 +274,15 @@ const TerminalCase terminals[] = {
          return c;
      }},
     {"xterm_200_x_60", [] { return describedTerminal("xterm-256color", 60, 200); }},
+    // Left and right margins kept on the screen's columns across frames.
+    {"xterm_200_x_60_with_margins",
+     [] { return describedTerminal("xterm-256color", 60, 200, true); }},
+    {"xterm_101_x_30_with_margins",
+     [] {
+         Controls c = describedTerminal("xterm-256color", 30, 101, true);
+         c.screenRows = 25;
+         return c;
+     }},
     {"linux_81_x_24", [] { return describedTerminal("linux", 24, 81); }},
     // Described as not erasing in colour, as tmux is under TERM=screen, and
     // erasing in colour all the same (libvterm does): the margins stay clean.
@@ -309,16 +319,18 @@ size_t plainRepaint(const Cells& cells, const Wanted& wanted, const Controls& c)
     return bytes.size();
 }
 
-// Whether the frame has the terminal delete, insert or scroll lines.
+// Whether the frame has the terminal delete or insert lines, or set a
+// scroll region (as CSI top;bottom r, which every description tested has).
 bool scrolls(const std::string& bytes, const Controls& c) {
-    std::vector<std::string> controls = {c.deleteLine, c.insertLine, c.wholeRegion};
+    std::vector<std::string> controls = {c.deleteLine, c.insertLine};
     for (int n = 1; n <= 3; ++n)
         for (const Numbered* counted : {&c.deleteLines, &c.insertLines})
             controls.push_back(formatted(*counted, n));
     for (const std::string& control : controls)
         if (!control.empty() && bytes.find(control) != std::string::npos)
             return true;
-    return false;
+    static const std::regex setsRegion("\x1b\\[[0-9]+;[0-9]+r");
+    return !c.scrollRegion.format.empty() && std::regex_search(bytes, setsRegion);
 }
 
 class FrameReplay : public testing::TestWithParam<TerminalCase> {};
@@ -326,6 +338,9 @@ class FrameReplay : public testing::TestWithParam<TerminalCase> {};
 TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanAPlainRepaint) {
     const Controls controls = GetParam().controls();
     size_t scrollingFrames = 0;
+    // Frames after which the terminal is left with a scroll region set, and
+    // with left and right margins set, for the next frame to scroll in.
+    size_t regionKept = 0, marginsKept = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         Scenes scenes(seed, controls.screenRows);
         Emulator emulator(controls.rows, controls.columns);
@@ -352,12 +367,17 @@ TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanAPlainRe
             }
             if (scrolls(frame.bytes, controls))
                 ++scrollingFrames;
+            regionKept += frame.shown.pen.region == Region{} ? 0 : 1;
+            marginsKept += frame.shown.pen.region.left != 0 ? 1 : 0;
         }
     }
     // The sequences move bands often enough that a terminal that can scroll
     // does.
     const bool canScroll = !controls.deleteLine.empty() || !controls.wholeRegion.empty();
     EXPECT_EQ(scrollingFrames > 0, canScroll);
+    EXPECT_EQ(regionKept > 0, !controls.wholeRegion.empty());
+    const bool hasMargins = !controls.leftRightMargins.format.empty();
+    EXPECT_EQ(marginsKept > 0, hasMargins && controls.columns != screenColumns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FrameReplay, testing::ValuesIn(terminals),

@@ -72,6 +72,12 @@ struct Controls {
     Numbered deleteLines, insertLines, scrollForwardBy, scrollReverseBy;
     Numbered eraseCharacters; // ech: n cells from the cursor, which stays
     std::string wholeRegion;  // csr over the whole terminal, to end with
+    // smglr (a left and a right column) and mgc: left and right margins,
+    // only where the terminal has said it does them. Many terminals that
+    // call themselves xterm do not, and take smglr's CSI s as saving the
+    // cursor.
+    Numbered leftRightMargins;
+    std::string marginsOff;
 
     // Colours: sgr0, blink, bold, and setaf and setab by ANSI colour number.
     int colours = 0; // 16 or more, 8 (bright foregrounds drawn bold), or none

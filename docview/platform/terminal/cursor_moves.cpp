@@ -31,14 +31,21 @@ void keepShorter(Steps& best, const Steps& candidate) {
         best = candidate;
 }
 
+// Where a carriage return takes the cursor: the first column, unless a left
+// margin is set, where terminals differ (xterm goes to the margin, others
+// to the first column); 0 then.
+int carriageReturnTo(const Pen& pen) {
+    return pen.region.left == 0 ? 1 : 0;
+}
+
 Steps horizontal(const Pen& pen, int col, const Controls& c) {
     if (pen.col == col)
         return {};
     Steps best = sent(formatted(c.toColumn, col));
-    if (col == 1)
+    if (const int margin = carriageReturnTo(pen); margin == col)
         keepShorter(best, sent(c.carriageReturn));
-    else
-        keepShorter(best, then(sent(c.carriageReturn), timesN(c.right, c.rightBy, col - 1)));
+    else if (margin > 0 && margin < col)
+        keepShorter(best, then(sent(c.carriageReturn), timesN(c.right, c.rightBy, col - margin)));
     if (pen.col > 0)
         keepShorter(best, pen.col < col ? timesN(c.right, c.rightBy, col - pen.col)
                                         : timesN(c.left, c.leftBy, pen.col - col));
@@ -49,13 +56,32 @@ Steps vertical(const Pen& pen, int row, const Controls& c) {
     if (pen.row == row)
         return {};
     Steps best = sent(formatted(c.toRow, row));
-    if (pen.row > 0)
+    const int top = regionTop(pen.region), bottom = regionBottom(pen.region, c);
+    const bool crossesBottom = pen.row <= bottom && row > bottom;
+    const bool crossesTop = pen.row >= top && row < top;
+    if (pen.row > 0 && !crossesBottom && !crossesTop)
         keepShorter(best, pen.row < row ? timesN(c.down, c.downBy, row - pen.row)
                                         : timesN(c.up, c.upBy, pen.row - row));
     return best;
 }
 
 } // namespace
+
+int regionTop(const Region& region) {
+    return region.top > 0 ? region.top : 1;
+}
+
+int regionBottom(const Region& region, const Controls& c) {
+    return region.bottom > 0 ? region.bottom : c.rows;
+}
+
+int regionLeft(const Region& region) {
+    return region.left > 0 ? region.left : 1;
+}
+
+int regionRight(const Region& region, const Controls& c) {
+    return region.right > 0 ? region.right : c.columns;
+}
 
 Steps sent(const std::string& control) {
     if (control.empty())

@@ -1,7 +1,9 @@
 // The shortest way to take the terminal's cursor to a cell, from where it
 // is: an absolute move (cup), or moves along each axis (cr, hpa, vpa, and
 // cud1, cuu1, cuf1, cub1 or their counted forms). Ways are weighed by their
-// length before any of them is written out.
+// length before any of them is written out. A move down or up never leaves
+// the scroll region across its bottom or top: there a line feed or a
+// reverse index would scroll it, and the counted moves stop.
 #pragma once
 
 #include "platform/terminal/controls.hpp"
@@ -12,11 +14,26 @@
 
 namespace terminal {
 
+// The terminal's scroll region and its left and right margins, on the
+// terminal, 1-based and inclusive; 0 where it reaches the terminal's edge.
+// Line feeds at its bottom, indexes and line operations act inside it.
+struct Region {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    bool operator==(const Region&) const = default;
+};
+
+int regionTop(const Region& region);
+int regionBottom(const Region& region, const Controls& controls);
+int regionLeft(const Region& region);
+int regionRight(const Region& region, const Controls& controls);
+
 // Where the terminal's cursor is and what it draws in: column and row
-// 1-based, 0 when not known; attribute -1 when not known.
+// 1-based, 0 when not known; attribute -1 when not known; and the region
+// the terminal moves and scrolls it in, which stays set from frame to frame.
 struct Pen {
     int col = 0, row = 0;
     int attribute = -1;
+    Region region;
 };
 
 // Controls sent one after the other, each some number of times; size is

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <langinfo.h>
+#include <optional>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,6 +29,10 @@ termios userModes{};
 Controls controls;
 Shown shown;
 bool noticeShown = false;
+// Left and right margins: asked about once where the description has them,
+// used once the terminal said yes.
+constexpr char marginsQuestion[] = "\x1b[?69$p"; // DECRQM of DECLRMM
+std::optional<bool> marginsAnswer;
 
 // What the last frame was composed for: a show with nothing changed since
 // costs a compare instead of a compose.
@@ -67,7 +72,8 @@ void takeModes() {
 }
 
 void drawNotice() {
-    std::string frame = controls.resetColours + controls.clear + tooSmallNotice;
+    std::string frame =
+        releaseRegion(shown, controls) + controls.resetColours + controls.clear + tooSmallNotice;
     if (shown.cursorVisible != 0)
         frame += controls.hideCursor;
     writeTerminal(frame);
@@ -83,11 +89,14 @@ void open() {
     (void)tcgetattr(STDIN_FILENO, &userModes);
     takeModes();
     resized();
-    writeTerminal(controls.enterScreen);
+    const bool describesMargins =
+        !terminfo::capability("smglr").empty() && !terminfo::capability("mgc").empty();
+    writeTerminal(controls.enterScreen + (describesMargins ? marginsQuestion : ""));
 }
 
 void close() {
-    writeTerminal(controls.resetColours + controls.showCursor + controls.leaveScreen);
+    writeTerminal(releaseRegion(shown, controls) + controls.resetColours + controls.showCursor +
+                  controls.leaveScreen);
     (void)tcsetattr(STDIN_FILENO, TCSANOW, &userModes);
 }
 
@@ -117,7 +126,17 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
 }
 
 void repaintAll() {
+    if (const std::string released = releaseRegion(shown, controls); !released.empty())
+        writeTerminal(released);
     shown = Shown{};
+}
+
+void answerMargins(bool does) {
+    if (marginsAnswer)
+        return;
+    marginsAnswer = does;
+    if (does)
+        controls = terminfo::loadControls(controls.rows, controls.columns, utf8, true);
 }
 
 void resized() {
@@ -127,7 +146,11 @@ void resized() {
         terminalRows = size.ws_row;
         terminalColumns = size.ws_col;
     }
-    controls = terminfo::loadControls(terminalRows, terminalColumns, utf8);
+    controls =
+        terminfo::loadControls(terminalRows, terminalColumns, utf8, marginsAnswer.value_or(false));
+    // A region the old size had is set back, for the new size.
+    if (const std::string released = releaseRegion(shown, controls); !released.empty())
+        writeTerminal(released);
     shown = Shown{};
     noticeShown = false;
 }

@@ -28,6 +28,10 @@ void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible
 // everything.
 void repaintAll();
 
+// The terminal's answer to whether it does left and right margins, which
+// open asks where the description has them; only the first answer counts.
+void answerMargins(bool does);
+
 // The terminal changed size: takes the new size and draws everything anew
 // at the next show.
 void resized();

@@ -32,6 +32,7 @@ int onTerminal(int col, const Controls& c) {
 }
 
 // Writing the last cell of a terminal that wraps at once would scroll it.
+// Such a terminal keeps no scroll region between frames (keepsRegion).
 bool unwritable(int col, int row, const Controls& c) {
     return col == columns && row == c.screenRows && fillsTerminal(c) && c.autoMargin && !c.lateWrap;
 }
@@ -86,7 +87,9 @@ void setTerminalColours(Frame& frame, const Controls& c) {
 
 // The pen after a glyph in this column of the terminal.
 void advance(Pen& pen, int col, const Controls& c) {
-    if (col < c.columns)
+    if (pen.region.right > 0 && col >= pen.region.right)
+        pen.col = 0; // terminals differ on whether a right margin wraps
+    else if (col < c.columns)
         pen.col = col + 1;
     else if (!c.autoMargin)
         pen.col = col;
@@ -261,38 +264,166 @@ void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
         drawRow(frame, wanted, row, c);
 }
 
-// ---- Scrolling ---------------------------------------------------------------
+// ---- Scroll regions ----------------------------------------------------------
 
-// How the terminal moves a band: by deleting or inserting lines (for a band
-// that reaches the terminal's last row), or in a scroll region by index or
-// reverse index, setting the region back after.
-struct Scrolling {
-    bool byLines = false;
-    Steps steps;                         // the deletes, inserts or indexes
-    const std::string* region = nullptr; // the scroll region to set first
-};
-
-Scrolling scrollingFor(const Band& band, const Controls& c) {
-    const bool up = band.shift > 0;
-    const int distance = up ? band.shift : -band.shift;
-    if (band.bottom == c.screenRows && c.rows == c.screenRows) {
-        const Steps lines = up ? timesN(c.deleteLine, c.deleteLines, distance)
-                               : timesN(c.insertLine, c.insertLines, distance);
-        if (lines.possible)
-            return {true, lines, nullptr};
-    }
-    const std::string& region = formatted(c.scrollRegion, band.top, band.bottom);
-    Steps indexes = up ? timesN(c.scrollForward, c.scrollForwardBy, distance)
-                       : timesN(c.scrollReverse, c.scrollReverseBy, distance);
-    if (region.empty() || c.wholeRegion.empty())
-        indexes.possible = false;
-    return {false, indexes, &region};
+// A region stays set from frame to frame where writing the last column of
+// its bottom row waits for the next character before it wraps, or never
+// wraps; elsewhere that write would scroll it, so such a terminal has its
+// region set back to the whole terminal after each scroll.
+bool keepsRegion(const Controls& c) {
+    return c.lateWrap || !c.autoMargin;
 }
 
-// The bytes the scroll's own controls take, moves aside.
-size_t controlBytes(const Scrolling& scrolling, const Controls& c) {
-    return scrolling.steps.size +
-           (scrolling.byLines ? 0 : scrolling.region->size() + c.wholeRegion.size());
+// The region of these rows (terminal rows), with the screen's columns as
+// its margins where the screen does not fill the terminal's width and the
+// terminal has margins: then a scroll moves the screen's cells only.
+Region regionOf(int top, int bottom, const Controls& c) {
+    Region region{top == 1 ? 0 : top, bottom == c.rows ? 0 : bottom, 0, 0};
+    const bool hasMargins = !c.leftRightMargins.format.empty() && !c.marginsOff.empty();
+    if (c.columns != columns && hasMargins && keepsRegion(c)) {
+        const int left = onTerminal(1, c), right = onTerminal(columns, c);
+        region.left = left == 1 ? 0 : left;
+        region.right = right == c.columns ? 0 : right;
+    }
+    return region;
+}
+
+bool sameRows(const Region& a, const Region& b) {
+    return a.top == b.top && a.bottom == b.bottom;
+}
+
+bool sameColumns(const Region& a, const Region& b) {
+    return a.left == b.left && a.right == b.right;
+}
+
+// The bytes that set the region `to` where `from` is set.
+size_t regionBytes(const Region& from, const Region& to, const Controls& c) {
+    size_t size = 0;
+    if (!sameRows(from, to))
+        size += formatted(c.scrollRegion, regionTop(to), regionBottom(to, c)).size();
+    if (!sameColumns(from, to))
+        size += to.left == 0 && to.right == 0
+                    ? c.marginsOff.size()
+                    : formatted(c.leftRightMargins, regionLeft(to), regionRight(to, c)).size();
+    return size;
+}
+
+// Sets the terminal's region where it is another; that also takes the
+// cursor to a place not relied on.
+void setRegion(Frame& frame, const Region& region, const Controls& c) {
+    Pen& pen = frame.shown.pen;
+    if (pen.region == region)
+        return;
+    if (!sameRows(pen.region, region))
+        frame.bytes += formatted(c.scrollRegion, regionTop(region), regionBottom(region, c));
+    if (!sameColumns(pen.region, region))
+        frame.bytes +=
+            region.left == 0 && region.right == 0
+                ? c.marginsOff
+                : formatted(c.leftRightMargins, regionLeft(region), regionRight(region, c));
+    pen.region = region;
+    pen.col = pen.row = 0;
+}
+
+// ---- Scrolling ---------------------------------------------------------------
+
+// How the terminal moves a band: in a region whose bottom is the band's, by
+// deleting or inserting lines at the band's top, or in the band's own region
+// by an index at its bottom or a reverse index at its top. Where the
+// terminal can set a region, the band's own is set and kept for the next
+// scroll, which is then often a line feed.
+struct Scrolling {
+    Region region;
+    bool byLines = false;
+    Steps steps;          // the deletes, inserts or indexes
+    size_t moveBytes = 0; // of the cursor to where the steps start, weighed
+};
+
+// The terminal column a scroll starts from on its row: where the pen is,
+// when that is inside the region's margins, else the left margin.
+int scrollColumn(const Pen& pen, const Region& region, const Controls& c) {
+    const bool inside = pen.col >= regionLeft(region) && pen.col <= regionRight(region, c);
+    return inside ? pen.col : regionLeft(region);
+}
+
+// The pen once the region is set: where it was, or nowhere known.
+Pen inRegion(const Pen& pen, const Region& region) {
+    Pen after = pen;
+    if (!(pen.region == region)) {
+        after.col = after.row = 0;
+        after.region = region;
+    }
+    return after;
+}
+
+Scrolling scrollingFor(const Band& band, const Pen& pen, const Controls& c) {
+    const bool up = band.shift > 0;
+    const int distance = up ? band.shift : -band.shift;
+    const bool canSetRegion = !c.scrollRegion.format.empty() && !c.wholeRegion.empty();
+    // A terminal that keeps no region scrolls in the whole terminal where
+    // that serves, sparing setting a region and setting it back.
+    const Region& current = pen.region;
+    const bool linesServe = regionBottom(current, c) == band.bottom &&
+                            regionTop(current) <= band.top && band.bottom <= c.screenRows;
+    // Weighed with the move on to the first row uncovered, where drawing
+    // starts: a line operation leaves the cursor's column not known.
+    const int firstNew = up ? band.bottom - distance + 1 : band.top;
+    Scrolling best;
+    best.steps.possible = false;
+    size_t bestWeight = 0;
+    auto weigh = [&](const Region& region, bool byLines, const Steps& steps) {
+        if (!steps.possible)
+            return;
+        Pen at = inRegion(pen, region);
+        const int row = up && !byLines ? band.bottom : band.top;
+        const int col = scrollColumn(at, region, c);
+        Scrolling candidate{region, byLines, steps, 0};
+        candidate.moveBytes = regionBytes(current, region, c) + cheapestMove(at, col, row, c).size;
+        if (!keepsRegion(c))
+            candidate.moveBytes += regionBytes(region, Region{}, c);
+        at.row = row;
+        at.col = byLines ? 0 : col;
+        const size_t weight =
+            candidate.moveBytes + steps.size + cheapestMove(at, onTerminal(1, c), firstNew, c).size;
+        if (!best.steps.possible || weight < bestWeight) {
+            best = candidate;
+            bestWeight = weight;
+        }
+    };
+    const Steps lines = up ? timesN(c.deleteLine, c.deleteLines, distance)
+                           : timesN(c.insertLine, c.insertLines, distance);
+    if (canSetRegion) {
+        const Region own = regionOf(band.top, band.bottom, c);
+        weigh(own, true, lines);
+        weigh(own, false,
+              up ? timesN(c.scrollForward, c.scrollForwardBy, distance)
+                 : timesN(c.scrollReverse, c.scrollReverseBy, distance));
+        if (keepsRegion(c) && best.steps.possible)
+            return best;
+    }
+    if (linesServe && sameColumns(current, regionOf(band.top, band.bottom, c)))
+        weigh(current, true, lines);
+    return best;
+}
+
+// The bytes the scroll's own controls take, moves included.
+size_t controlBytes(const Scrolling& scrolling) {
+    return scrolling.steps.size + scrolling.moveBytes;
+}
+
+// The colours the rows the scroll uncovers come in: those most of their
+// blanks want; where the region reaches into the margin, the margin's.
+// That holds on every terminal: one described as not erasing in colour may
+// still do so (tmux under TERM=screen does). -1: the pen's, as it is.
+int scrollColour(const Band& band, const Region& region, const Wanted& wanted, const Controls& c) {
+    if (regionLeft(region) < onTerminal(1, c) || regionRight(region, c) > onTerminal(columns, c))
+        return c.resetColours.empty() ? -1 : colours::terminalColours;
+    if (!c.erasesInColour)
+        return -1;
+    const bool up = band.shift > 0;
+    const int distance = up ? band.shift : -band.shift;
+    const int firstNew = up ? band.bottom - distance + 1 : band.top;
+    return commonestBlank(wanted, firstNew, firstNew + distance - 1);
 }
 
 // The shown rows after the band scrolled: the uncovered rows blank in the
@@ -330,46 +461,55 @@ void scrollShown(Shown& shown, const Band& band, const Controls& c) {
     }
 }
 
+// Rows outside the band that the scroll leaves as they are, drawn before
+// it where their first change is in the pen's colours and the scroll is to
+// change them: the pen then changes colours once, not there and back.
+void drawBeforeScroll(Frame& frame, const Band& band, int scrollAttribute, const Wanted& wanted,
+                      const Controls& c) {
+    const int pen = frame.shown.pen.attribute;
+    if (scrollAttribute < 0 || scrollAttribute == pen || pen < 0)
+        return;
+    for (int row = 1; row <= c.screenRows; ++row) {
+        if (row >= band.top && row <= band.bottom)
+            continue;
+        const int first = nextChange(frame, wanted, row, 1);
+        if (first > columns)
+            continue;
+        const uint8_t* cell = wantedAt(wanted, first, row);
+        if (drawnAs(cell[0], cell[1], c).attribute == pen)
+            drawRow(frame, wanted, row, c);
+    }
+}
+
 void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wanted& wanted,
             const Controls& c) {
-    const bool up = band.shift > 0;
-    const int distance = up ? band.shift : -band.shift;
-    // Where the cursor has to be: a line operation works on the cursor's
-    // row, an index at the region's bottom, a reverse index at its top.
-    const int row = up && !scrolling.byLines ? band.bottom : band.top;
-    // The uncovered rows come in in the colours most of their blanks want;
-    // where the rows reach into the margin, in the margin's. That holds on
-    // every terminal: one described as not erasing in colour may still do
-    // so (tmux under TERM=screen does).
-    if (c.columns != columns) {
+    const int scrollAttribute = scrollColour(band, scrolling.region, wanted, c);
+    drawBeforeScroll(frame, band, scrollAttribute, wanted, c);
+    if (scrollAttribute == colours::terminalColours)
         setTerminalColours(frame, c);
-    } else if (c.erasesInColour) {
-        const int firstNew = up ? band.bottom - distance + 1 : band.top;
-        const int blankAttribute = commonestBlank(wanted, firstNew, firstNew + distance - 1);
-        if (blankAttribute >= 0)
-            setColour(frame, blankAttribute, c);
-    }
+    else if (scrollAttribute >= 0)
+        setColour(frame, scrollAttribute, c);
+    setRegion(frame, scrolling.region, c);
+    // Where the cursor has to be: a line operation works on the cursor's
+    // row, an index at the region's bottom, a reverse index at its top;
+    // either from any column inside the margins.
+    const bool up = band.shift > 0;
+    const int row = up && !scrolling.byLines ? band.bottom : band.top;
     Pen& pen = frame.shown.pen;
-    if (!scrolling.byLines) {
-        frame.bytes += *scrolling.region;
-        pen.col = pen.row = 0; // setting a region moves the cursor
-    }
-    // Lines are deleted, inserted and scrolled from any column of the row.
-    Steps toRow = cheapestMove(pen, 1, row, c);
-    if (pen.col > 0 && pen.col <= c.columns) {
-        const Steps down = cheapestMove(pen, pen.col, row, c);
-        if (down.size < toRow.size)
-            toRow = down;
-    }
-    append(frame.bytes, toRow);
+    const int col = scrollColumn(pen, scrolling.region, c);
+    append(frame.bytes, cheapestMove(pen, col, row, c));
     append(frame.bytes, scrolling.steps);
     pen.row = row;
-    pen.col = 0; // a line operation may leave the cursor at the margin
-    if (!scrolling.byLines) {
-        frame.bytes += c.wholeRegion;
-        pen.row = 0;
-    }
+    // A line operation may leave the cursor at the margin; an index keeps
+    // its column.
+    pen.col = scrolling.byLines ? 0 : col;
     scrollShown(frame.shown, band, c);
+    if (!keepsRegion(c))
+        setRegion(frame, Region{}, c);
+    // The band's rows first, where the pen is and in the colours the
+    // uncovered rows came in; the rest after.
+    for (int bandRow = band.top; bandRow <= band.bottom; ++bandRow)
+        drawRow(frame, wanted, bandRow, c);
 }
 
 // ---- The whole frame -----------------------------------------------------------
@@ -431,10 +571,10 @@ Frame finished(Frame frame, const Wanted& wanted, const Controls& c) {
 Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
     const std::optional<FoundBand> found =
         findBand(shown, wanted.cells, c.screenRows, c.erasesInColour);
-    const Scrolling scrolling = found ? scrollingFor(found->band, c) : Scrolling{};
+    const Scrolling scrolling = found ? scrollingFor(found->band, shown.pen, c) : Scrolling{};
     if (!found || !scrolling.steps.possible)
         return finished(Frame{{}, std::move(shown)}, wanted, c);
-    const bool clearWin = static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling, c);
+    const bool clearWin = static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling);
     std::optional<Frame> inPlace;
     if (!clearWin)
         inPlace = finished(Frame{{}, shown}, wanted, c);
@@ -447,6 +587,13 @@ Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
 }
 
 } // namespace
+
+std::string releaseRegion(Shown& shown, const Controls& c) {
+    Frame frame{{}, std::move(shown)};
+    setRegion(frame, Region{}, c);
+    shown = std::move(frame.shown);
+    return frame.bytes;
+}
 
 Frame composeFrame(Shown shown, const Wanted& wanted, const Controls& c) {
     if (shown.needsClear)

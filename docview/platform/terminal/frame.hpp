@@ -29,4 +29,9 @@ struct Frame {
 // Takes the shown state by value: a caller done with it moves it in.
 Frame composeFrame(Shown shown, const Wanted& wanted, const Controls& controls);
 
+// The bytes that set the terminal's scroll region and margins back to the
+// whole terminal where frames left them set; the shown state has them
+// whole then. For every way the terminal is handed back or drawn anew.
+std::string releaseRegion(Shown& shown, const Controls& controls);
+
 } // namespace terminal

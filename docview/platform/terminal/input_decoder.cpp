@@ -115,10 +115,32 @@ bool decodeMouseSequence(InputDecoder& decoder, std::string_view sequence, Decod
     return true;
 }
 
+// ---- Reports -----------------------------------------------------------------
+
+// A report of the terminal's own: "[?" and parameters.
+bool isReport(std::string_view sequence) {
+    return sequence.starts_with("[?");
+}
+
+// The answer to DECRQM for mode 69 (left and right margins): "[?69;n$y",
+// n 1 set or 2 reset (the terminal does them), 0 not recognised, 3 or 4
+// permanently set or reset.
+void decodeReport(std::string_view sequence, DecodedInput& into) {
+    if (!sequence.ends_with("$y"))
+        return;
+    const std::vector<unsigned> fields = numbersOf(sequence.substr(2, sequence.size() - 4));
+    if (fields.size() == 2 && fields[0] == 69)
+        into.doesMargins = fields[1] == 1 || fields[1] == 2;
+}
+
 // ---- Sequences -------------------------------------------------------------
 
 // A whole control sequence, from its introducer to its final byte.
 void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInput& into) {
+    if (isReport(sequence)) {
+        decodeReport(sequence, into);
+        return;
+    }
     if (decodeMouseSequence(decoder, sequence, into))
         return;
     if (sequence == "OM") { // keypad Enter in application mode
@@ -296,10 +318,14 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
 }
 
 bool waitingForMore(const InputDecoder& decoder) {
+    if (decoder.state == DecoderState::sequence && isReport(decoder.sequence))
+        return false;
     return decoder.state != DecoderState::ground || !std::mbsinit(&decoder.multibyte);
 }
 
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into) {
+    if (!waitingForMore(decoder))
+        return; // a report of the terminal's own waits for its end
     decoder.multibyte = {};
     const DecoderState state = decoder.state;
     decoder.state = DecoderState::ground;

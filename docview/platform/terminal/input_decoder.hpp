@@ -6,6 +6,7 @@
 
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,16 +43,22 @@ struct InputDecoder {
 struct DecodedInput {
     std::deque<Key> keys;
     int verticalMotion = 0; // in rows, downward positive; within -32768..32767
+    // The terminal's report of whether it does left and right margins
+    // (its answer to DECRQM of mode 69), when one came.
+    std::optional<bool> doesMargins;
 };
 
 void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into);
 
-// Whether the bytes so far may still become a longer key.
+// Whether the bytes so far may still become a longer key. A report of the
+// terminal's own ("CSI ?", which no key sends) waits for its end however
+// long that takes, so that one split across a slow line never becomes keys.
 bool waitingForMore(const InputDecoder& decoder);
 
 // Nothing more came in time: what is pending stands for itself, so that a
 // lone Esc is the Esc key and an unfinished sequence its keys as typed; an
-// unfinished control string or mouse report is dropped.
+// unfinished control string or mouse report is dropped. A report of the
+// terminal's own is left to finish.
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into);
 
 } // namespace terminal

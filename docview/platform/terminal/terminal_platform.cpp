@@ -196,7 +196,12 @@ void readTerminal() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
         endBySignal(SIGHUP); // the terminal has gone
     if (n > 0) {
-        terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), destination());
+        terminal::DecodedInput& into = destination();
+        terminal::decode(s.decoder, std::string_view(bytes, static_cast<size_t>(n)), into);
+        if (into.doesMargins) {
+            display::answerMargins(*into.doesMargins);
+            into.doesMargins.reset();
+        }
         s.lastInput = Clock::now();
     }
 }

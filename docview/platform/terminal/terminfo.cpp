@@ -27,7 +27,7 @@ std::string capability(const char* name) {
     return withPadding(tigetstr(name));
 }
 
-Controls loadControls(int rows, int columns, bool utf8) {
+Controls loadControls(int rows, int columns, bool utf8, bool marginsConfirmed) {
     Controls c;
     c.rows = rows;
     c.columns = columns;
@@ -64,6 +64,10 @@ Controls loadControls(int rows, int columns, bool utf8) {
     c.scrollReverseBy = numbered("rin", false);
     c.eraseCharacters = numbered("ech", false);
     c.wholeRegion = formatted(c.scrollRegion, 1, rows);
+    if (marginsConfirmed) {
+        c.leftRightMargins = numbered("smglr", true);
+        c.marginsOff = capability("mgc");
+    }
 
     c.colours = std::max(tigetnum("colors"), 0);
     c.resetColours = capability("sgr0");
