@@ -106,8 +106,7 @@ void TextWindow::drawFrame() {
 
 void TextWindow::clear() {
     for (int16_t r = 1; r <= height; ++r)
-        for (int16_t c = 1; c <= width; ++c)
-            putChar(' ', c, r);
+        writePadded("", 1, r, width, ' ');
 }
 
 void TextWindow::close() {

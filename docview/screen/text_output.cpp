@@ -1,6 +1,7 @@
 // Text output of TextWindow: single characters, runs of background colour,
 // plain, coloured, padded and colour-coded strings. Nothing clips; cells off
 // the screen are dropped by the cell access.
+#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 #include "screen/text_window.hpp"
 
@@ -45,6 +46,22 @@ int16_t colourCode(const char* code) {
 constexpr int16_t blinkCode = 16;
 constexpr int16_t blinkingBlack = 0x80;
 
+// Writes count cells one after another from `cell` on, in one attribute: the
+// characters of text, or fill where there is no text. The screen is looked
+// up once for the whole run; cells off it are dropped. Returns the cell after
+// the last, which wraps as a write position does.
+int16_t writeRun(int16_t cell, const char* text, uint8_t fill, int count, uint8_t attr) {
+    uint8_t* const cells = platform::screenBuffer();
+    const int cellCount = platform::screenCells();
+    for (int k = 0; k < count; ++k, ++cell)
+        if (cell >= 0 && cell < cellCount) {
+            uint8_t* const at = platform::cellAt(cells, cell);
+            at[0] = text != nullptr ? static_cast<uint8_t>(text[k]) : fill;
+            at[1] = attr;
+        }
+    return cell;
+}
+
 } // namespace
 
 void TextWindow::recolour(int col, int row, int16_t colour, int count) {
@@ -63,12 +80,10 @@ int16_t TextWindow::centreColumn(const char* text) const {
 void TextWindow::write(const char* text, int col, int row) {
     if (col == centred)
         col = centreColumn(text);
-    // Each character goes to the cell after the one before, so the first
-    // cell is the only one worked out.
-    if (*text != '\0')
-        writePos = screenCell(x + col, y + row);
-    for (int16_t i = 0; text[i] != '\0'; ++i)
-        putChar(byteAt(text, i), 0, row);
+    const int length = textLength(text);
+    if (length > 0)
+        writePos =
+            writeRun(screenCell(x + col, y + row), text, 0, length, static_cast<uint8_t>(attr));
 }
 
 void TextWindow::writeColoured(const char* text, int col, int row, int16_t fg, int16_t bg) {
@@ -85,9 +100,8 @@ void TextWindow::writePadded(const char* text, int col, int row, int fieldWidth,
     write(text, col, row);
     const int length = textLength(text);
     if (length < fieldWidth)
-        writePos = screenCell(x + col + length, y + row);
-    for (int k = 0; k < fieldWidth - length; ++k)
-        putChar(fill, 0, row);
+        writePos = writeRun(screenCell(x + col + length, y + row), nullptr, fill,
+                            fieldWidth - length, static_cast<uint8_t>(attr));
 }
 
 void TextWindow::writeCoded(const char* text, int col, int row) {
