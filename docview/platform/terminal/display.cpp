@@ -106,14 +106,19 @@ void reopen() {
     resized();
 }
 
+bool showsAlready(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
+    if (screenRows() == 0)
+        return noticeShown;
+    return !noticeShown && sameAsComposed(cells, cursorCol, cursorRow, cursorVisible);
+}
+
 void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
+    if (showsAlready(cells, cursorCol, cursorRow, cursorVisible))
+        return;
     if (screenRows() == 0) {
-        if (!noticeShown)
-            drawNotice();
+        drawNotice();
         return;
     }
-    if (!noticeShown && sameAsComposed(cells, cursorCol, cursorRow, cursorVisible))
-        return;
     Frame frame =
         composeFrame(std::move(shown), {cells, cursorCol, cursorRow, cursorVisible}, controls);
     writeTerminal(frame.bytes);

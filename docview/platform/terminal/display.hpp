@@ -24,6 +24,9 @@ void reopen();
 // the screen it shows a short notice instead.
 void show(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible);
 
+// Whether the terminal shows these already, so that a show would send nothing.
+bool showsAlready(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible);
+
 // Forgets what the terminal shows: the next show clears it and draws
 // everything.
 void repaintAll();

@@ -92,10 +92,13 @@ Session& session() {
 
 [[noreturn]] void endBySignal(int signalNumber);
 
+bool cursorShown() {
+    return session().console.cursorShape == platform::CursorShape::normal;
+}
+
 void show() {
     Session& s = session();
-    display::show(cells, s.console.cursorCol, s.console.cursorRow,
-                  s.console.cursorShape == platform::CursorShape::normal);
+    display::show(cells, s.console.cursorCol, s.console.cursorRow, cursorShown());
     if (display::writeFailed())
         endBySignal(SIGHUP); // the terminal has gone
     // A terminal that takes nothing holds a frame only until a signal ends
@@ -175,9 +178,12 @@ bool inputPending() {
 
 // While more keys are waiting, the screens in between are not painted: a
 // batch of keys costs one frame, and a held key on a slow line leaves no
-// queue of frames behind (what curses calls typeahead).
+// queue of frames behind (what curses calls typeahead). The terminal is
+// asked only when there is something to paint.
 void showUnlessInputPending() {
-    if (!inputPending())
+    const Session& s = session();
+    if (!display::showsAlready(cells, s.console.cursorCol, s.console.cursorRow, cursorShown()) &&
+        !inputPending())
         show();
 }
 
@@ -223,6 +229,10 @@ void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
         return;
     }
     Session& s = session();
+    // Keys already waiting are read before anything that comes after them:
+    // a look that does not wait need not ask the terminal for more.
+    if (timeoutMilliseconds == 0 && also == nullptr && !s.input.keys.empty())
+        return;
     const bool roomForMore = s.input.keys.size() < typeAheadKeys;
     const bool keyUnfinished = roomForMore && terminal::waitingForMore(s.decoder);
     int timeout = timeoutMilliseconds;
