@@ -287,6 +287,14 @@ const TerminalCase terminals[] = {
     // Described as not erasing in colour, as tmux is under TERM=screen, and
     // erasing in colour all the same (libvterm does): the margins stay clean.
     {"screen_256color_200_x_60", [] { return describedTerminal("screen-256color", 60, 200); }},
+    // Wrapping at once after the last column, where a kept region would
+    // scroll when its last cell is written: each scroll sets it back.
+    {"xterm_100_x_30_wrapping_at_once",
+     [] {
+         Controls c = describedTerminal("xterm-256color", 30, 100);
+         c.lateWrap = false;
+         return c;
+     }},
     {"xterm_120_x_30_without_ech",
      [] {
          Controls c = describedTerminal("xterm-256color", 30, 120);
@@ -375,7 +383,8 @@ TEST_P(FrameReplay, EmulatorShowsEveryFrameExactlyAndNoFrameIsLongerThanAPlainRe
     // does.
     const bool canScroll = !controls.deleteLine.empty() || !controls.wholeRegion.empty();
     EXPECT_EQ(scrollingFrames > 0, canScroll);
-    EXPECT_EQ(regionKept > 0, !controls.wholeRegion.empty());
+    const bool keepsRegions = controls.lateWrap || !controls.autoMargin;
+    EXPECT_EQ(regionKept > 0, !controls.wholeRegion.empty() && keepsRegions);
     const bool hasMargins = !controls.leftRightMargins.format.empty();
     EXPECT_EQ(marginsKept > 0, hasMargins && controls.columns != screenColumns);
 }
