@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -217,6 +218,16 @@ std::pair<int, std::string> runWritingTo(int output) {
 }
 
 } // namespace
+
+// An exception that nothing catches ends the program by SIGABRT, after a
+// line on standard error that says what it was.
+TEST(ProgramEndToEnd, UncaughtExceptionIsNamedOnStandardErrorThenAborts) {
+    ScratchDir dir;
+    const e2e::PlainRun run =
+        e2e::runWithoutTerminal(UNCAUGHT_PROBE_PATH, {.workingDirectory = dir.path.string()});
+    EXPECT_EQ(run.terminatingSignal, SIGABRT);
+    EXPECT_EQ(run.standardError, "docview: ended by an exception: the probe's own failure\n");
+}
 
 // Not on a terminal, docview prints the document's text as man and less do:
 // the export's lines, each character as the locale writes its glyph (in the
