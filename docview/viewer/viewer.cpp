@@ -7,7 +7,6 @@
 #include "screen/screen.hpp"
 #include "viewer/key_help.hpp"
 
-#include <cstdio>
 #include <optional>
 
 const char statusText[] = " |00Quit |04ESC|00\xB3|00Search |04F1|00\xB3Print |04F2|00\xB3 Scroll "
@@ -113,8 +112,16 @@ void returnFromSearch(ViewerState& viewer, std::optional<int16_t> stoppedOn) {
 } // namespace
 
 void showReadPercent(TextWindow& statusBar, double value) {
-    char text[16];
-    static_cast<void>(std::snprintf(text, sizeof text, "%3.0f", value));
+    // Rounded half to even as printf's "%3.0f" rounds, but in integers:
+    // printf's floating-point formatting is code of the C library that
+    // nothing else here needs, and it would stay in memory for this alone.
+    auto whole = static_cast<int>(value);
+    const double rest = value - whole;
+    if (rest > 0.5 || (rest == 0.5 && whole % 2 == 1))
+        ++whole;
+    char text[] = "  0";
+    for (int column = 2; column >= 0 && whole > 0; --column, whole /= 10)
+        text[column] = static_cast<char>('0' + whole % 10);
     statusBar.gotoXY(percentColumn, 1);
     platform::setTextAttribute(static_cast<uint8_t>(makeAttr(colour::black, colour::lightGrey)));
     platform::consoleWrite(text);

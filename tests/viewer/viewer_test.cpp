@@ -219,7 +219,8 @@ TEST_F(ViewerTest, PercentageIsRoundedIntoThreeColumns) {
     const struct {
         double value;
         const char* shown;
-    } cases[] = {{8.936, "  9"}, {0.4, "  0"}, {99.57, "100"}, {100.0, "100"}};
+    } cases[] = {{8.936, "  9"}, {0.4, "  0"}, {99.57, "100"}, {100.0, "100"},
+                 {0.5, "  0"},   {1.5, "  2"}, {12.5, " 12"},  {12.5000001, " 13"}};
     for (const auto& c : cases) {
         showReadPercent(viewer.windows.statusBar, c.value);
         EXPECT_EQ(percent(), c.shown);
