@@ -75,8 +75,11 @@ std::optional<int> takeOptions(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = takeOptions(argc, argv))
-        return *status;
+    // Without arguments there are no options, and getopt_long's code, in
+    // pages of the C library that nothing else here runs, stays out of memory.
+    if (argc > 1)
+        if (const std::optional<int> status = takeOptions(argc, argv))
+            return *status;
     (void)std::setlocale(LC_ALL, "");
     if (isatty(STDOUT_FILENO) == 0)
         return printPlainText();
