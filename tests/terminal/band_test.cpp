@@ -89,5 +89,24 @@ TEST(FindBand, FindsTheRowsThatMoved) {
     }
 }
 
+// A window opened over the text is blanks in colours of its own, which a
+// scrolled-in row would have to draw as much as its text. Rows 14 and 15
+// repeat rows 5 and 6 (the two sides of a box), so a scroll by 9 would find
+// rows it moves unchanged: it must still not win.
+TEST(FindBand, AWindowInColoursOfItsOwnIsDrawnInPlace) {
+    const auto boxed = lines([](int r) { return r == 14 || r == 15 ? r - 9 : r; });
+    const Cells before = screenOf(boxed);
+    Cells after = before;
+    for (int row = 8; row <= 15; ++row)
+        for (int col = 21; col <= 60; ++col) {
+            uint8_t* cell = &after[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+            cell[0] = ' ';
+            cell[1] = 0x70;
+        }
+    const std::optional<FoundBand> found =
+        findBand(shownAs(before), after.data(), screenRows, true);
+    EXPECT_EQ(found ? std::optional(found->band) : std::nullopt, std::nullopt);
+}
+
 } // namespace
 } // namespace terminal

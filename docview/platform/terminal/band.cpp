@@ -64,10 +64,15 @@ constexpr bool glyphLow = std::endian::native == std::endian::little;
 constexpr uint16_t glyphMask = glyphLow ? 0x00FF : 0xFF00;
 constexpr uint16_t blankGlyph = glyphLow ? 0x0020 : 0x2000;
 
-int nonBlanks(const RowWords& row) {
+// The cells to draw in a row a scroll uncovered, which comes in blank in
+// the colours of its blanks, taken to be those of its last cell's: every
+// cell but those blanks. A blank in other colours (a window's) is drawn.
+int uncoveredCost(const RowWords& row) {
+    const uint16_t last = row[columns - 1];
+    const bool lastBlank = (last & glyphMask) == blankGlyph;
     int count = 0;
     for (const uint16_t cell : row)
-        count += (cell & glyphMask) != blankGlyph ? 1 : 0;
+        count += lastBlank && cell == last ? 0 : 1;
     return count;
 }
 
@@ -110,7 +115,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     };
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = movedCost(row, row);
-        whole[row] = erasesInColour ? nonBlanks(wantedWords[row]) : columns;
+        whole[row] = erasesInColour ? uncoveredCost(wantedWords[row]) : columns;
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
     // tell, are weighed: [shift + rows]. A row that costs nothing to draw
