@@ -103,15 +103,21 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     std::vector<RowWords> shownWords(static_cast<size_t>(rows + 1)),
         wantedWords(static_cast<size_t>(rows + 1));
     ByRow<bool> shownKnown{};
+    ByRow<uint64_t> shownHash{}, wantedHash{};
     for (int row = 1; row <= rows; ++row) {
         wantedWords[row] = wantedRow(cells, row);
         shownKnown[row] = shownRow(shown, row, shownWords[row]);
+        shownHash[row] = hashOf(shownWords[row]);
+        wantedHash[row] = hashOf(wantedWords[row]);
     }
     // A moved row costs the cells that differ from the row wanted where it
-    // lands.
+    // lands: none where the rows are the same, as most of a band's are.
     auto movedCost = [&](int from, int to) {
-        return shownKnown[from] ? differentCells(shownWords[from], wantedWords[to])
-                                : differentCells(shown, from, cells, to);
+        if (!shownKnown[from])
+            return differentCells(shown, from, cells, to);
+        if (shownHash[from] == wantedHash[to] && shownWords[from] == wantedWords[to])
+            return 0;
+        return differentCells(shownWords[from], wantedWords[to]);
     };
     for (int row = 1; row <= rows; ++row) {
         inPlace[row] = movedCost(row, row);
@@ -119,16 +125,23 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
     // tell, are weighed: [shift + rows]. A row that costs nothing to draw
-    // (a blank one where erasing is in colour) saves nothing by moving.
+    // (a blank one where erasing is in colour) saves nothing by moving. The
+    // wanted rows are chained by the top bits of their hashes, so that each
+    // shown row meets only those it may equal.
     std::vector<bool> anchored(static_cast<size_t>(2 * rows + 1));
-    ByRow<uint64_t> shownHash{}, wantedHash{};
-    for (int row = 1; row <= rows; ++row) {
-        shownHash[row] = hashOf(shownWords[row]);
-        wantedHash[row] = hashOf(wantedWords[row]);
-    }
+    constexpr int hashBits = 6;
+    std::array<int, 1 << hashBits> firstWithBits{}; // 0: none
+    ByRow<int> nextWithBits{};
+    auto bitsOf = [](uint64_t hash) { return static_cast<size_t>(hash >> (64 - hashBits)); };
+    for (int to = 1; to <= rows; ++to)
+        if (whole[to] > 0) {
+            nextWithBits[to] = firstWithBits[bitsOf(wantedHash[to])];
+            firstWithBits[bitsOf(wantedHash[to])] = to;
+        }
     for (int from = 1; from <= rows; ++from)
-        for (int to = 1; to <= rows && shownKnown[from]; ++to)
-            if (whole[to] > 0 && shownHash[from] == wantedHash[to]) {
+        for (int to = shownKnown[from] ? firstWithBits[bitsOf(shownHash[from])] : 0; to != 0;
+             to = nextWithBits[to])
+            if (shownHash[from] == wantedHash[to]) {
                 const int slot = from - to + rows;
                 anchored[static_cast<size_t>(slot)] = true;
             }
