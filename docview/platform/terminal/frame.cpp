@@ -183,6 +183,15 @@ int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
     return col;
 }
 
+// The changed cells of the row from this column to its end.
+size_t changedCells(const Frame& frame, const Wanted& wanted, int row, int first) {
+    size_t count = 0;
+    for (int col = nextChange(frame, wanted, row, first); col <= columns;
+         col = nextChange(frame, wanted, row, col + 1))
+        ++count;
+    return count;
+}
+
 // Every changed cell of the row from this column to that, left to right.
 void writeChanges(Frame& frame, const Wanted& wanted, int row, int first, int last,
                   const Controls& c) {
@@ -241,19 +250,23 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
                             !showsAt(frame.shown, columns, row, wantedAt(wanted, columns, row));
     const size_t mark = frame.bytes.size();
     const Pen before = frame.shown.pen;
-    writeChanges(frame, wanted, row, first, columns, c);
-    const std::string written = frame.bytes.substr(mark);
-    const Pen writtenPen = frame.shown.pen;
-    frame.bytes.resize(mark);
-    frame.shown.pen = before;
     reach(frame, first, row, blank, c);
     setColour(frame, blank, c);
     append(frame.bytes, erase);
-    if (!cornerLeft && written.size() <= frame.bytes.size() - mark) {
+    const size_t erased = frame.bytes.size() - mark;
+    // Writing sends a byte at least for each changed cell: the erase wins
+    // without writing being tried when there are more of those.
+    if (!cornerLeft && changedCells(frame, wanted, row, first) <= erased) {
+        const std::string erasing = frame.bytes.substr(mark);
+        const Pen erasedPen = frame.shown.pen;
         frame.bytes.resize(mark);
-        frame.bytes += written;
-        frame.shown.pen = writtenPen;
-        return;
+        frame.shown.pen = before;
+        writeChanges(frame, wanted, row, first, columns, c);
+        if (frame.bytes.size() - mark <= erased)
+            return;
+        frame.bytes.resize(mark);
+        frame.bytes += erasing;
+        frame.shown.pen = erasedPen;
     }
     for (int col = first; col <= columns; ++col)
         setShown(frame.shown, col, row, ' ', blank);
