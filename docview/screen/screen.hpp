@@ -47,6 +47,8 @@ inline bool onScreen(int16_t index) {
     return index >= 0 && index < platform::screenCells();
 }
 
+// The character, then the attribute, in the order the cell holds them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 inline void setCell(int16_t index, uint8_t ch, uint8_t attr) {
     if (!onScreen(index))
         return;
