@@ -8,6 +8,7 @@
 #include "screen/text_window.hpp"
 #include "viewer/page.hpp"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,17 @@ constexpr uint8_t caseCp437Pairs[][2] = {
     {0xED, 0xE8}, // φ Φ
 };
 
+// Each byte's capital, looked up for every character a search that ignores
+// case compares.
+constexpr std::array<uint8_t, 256> capitals = [] {
+    std::array<uint8_t, 256> table{};
+    for (size_t ch = 0; ch < table.size(); ++ch)
+        table[ch] = static_cast<uint8_t>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    for (const auto& pair : caseCp437Pairs)
+        table[pair[0]] = pair[1];
+    return table;
+}();
+
 void upperCase(char* text) {
     for (; *text; ++text)
         *text = static_cast<char>(upperCaseCp437(static_cast<uint8_t>(*text)));
@@ -53,12 +65,7 @@ std::string workCopy(const SearchState& search, int16_t line) {
 } // namespace
 
 uint8_t upperCaseCp437(uint8_t ch) {
-    if (ch >= 'a' && ch <= 'z')
-        return static_cast<uint8_t>(ch - 'a' + 'A');
-    for (const auto& pair : caseCp437Pairs)
-        if (ch == pair[0])
-            return pair[1];
-    return ch;
+    return capitals[ch];
 }
 
 bool hasVisibleChar(const char* text) {
