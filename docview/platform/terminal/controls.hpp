@@ -10,24 +10,45 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace terminal {
 
-// Strings made once each and kept by a pair of small numbers, found by
-// indexing: frames look them up for every move and colour change they
-// weigh. A kept string stays where it is, so a caller may hold on to it.
+// Strings made once each and kept by a pair of small numbers, found by one
+// probe of a small open-addressed table: frames look them up for every move
+// and colour change they weigh. A kept string stays where it is (a deque
+// does not move what it holds), so a caller may hold on to it. Kept this
+// way a few hundred strings take a few kB, not a table row per first number.
 struct KeptStrings {
-    std::vector<std::vector<std::unique_ptr<std::string>>> byFirst;
+    std::vector<uint32_t> keys;   // the pair, one number each; 0: free slot
+    std::vector<uint32_t> places; // where in `store`
+    std::deque<std::string> store;
 };
+
+// Both numbers below 2^16; the pair as one non-zero key.
+inline uint32_t keptKey(size_t first, size_t second) {
+    return static_cast<uint32_t>((first << 16 | second) + 1);
+}
+
+inline size_t keptSlot(uint32_t key, size_t slots) {
+    return static_cast<size_t>((key * 2654435761U) >> 16) & (slots - 1);
+}
 
 // The string kept for these numbers, or null before it is kept.
 inline const std::string* keptAt(const KeptStrings& strings, size_t first, size_t second) {
-    if (first >= strings.byFirst.size() || second >= strings.byFirst[first].size())
+    const size_t slots = strings.keys.size();
+    if (slots == 0)
         return nullptr;
-    return strings.byFirst[first][second].get();
+    const uint32_t key = keptKey(first, second);
+    for (size_t slot = keptSlot(key, slots);; slot = (slot + 1) & (slots - 1)) {
+        if (strings.keys[slot] == key)
+            return &strings.store[strings.places[slot]];
+        if (strings.keys[slot] == 0)
+            return nullptr;
+    }
 }
 
 const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::string string);
