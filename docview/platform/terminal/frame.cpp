@@ -122,14 +122,13 @@ void writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
     }
 }
 
-// Takes the pen to the cell, ready to draw in this attribute: by a move,
-// or by a move to a cell a little before it and writing again the cells
-// between, whichever is shortest. Only the shortest is written out.
-void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
+// Takes the pen from elsewhere to the cell, ready to draw in this
+// attribute: by a move, or by a move to a cell a little before it and
+// writing again the cells between, whichever is shortest. Only the
+// shortest is written out.
+void moveTo(Frame& frame, int col, int row, int attribute, const Controls& c) {
     Pen& pen = frame.shown.pen;
     const int target = onTerminal(col, c);
-    if (pen.col == target && pen.row == row)
-        return;
     Steps bestMove = cheapestMove(pen, target, row, c);
     int bestFirst = col; // the first cell written again; col for none
     size_t bestCost = bestMove.size + colours::change(pen.attribute, attribute, c).size();
@@ -169,6 +168,14 @@ void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
     writeAgain(frame.shown, bestFirst, col, row, pen.attribute, c, frame.bytes);
     pen.col = target;
     pen.row = row;
+}
+
+// The same from wherever the pen is: most changed cells follow the one
+// drawn before, where the pen already is.
+void reach(Frame& frame, int col, int row, int attribute, const Controls& c) {
+    const Pen& pen = frame.shown.pen;
+    if (pen.col != onTerminal(col, c) || pen.row != row)
+        moveTo(frame, col, row, attribute, c);
 }
 
 int nextChange(const Frame& frame, const Wanted& wanted, int row, int col) {
