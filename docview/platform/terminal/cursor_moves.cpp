@@ -83,25 +83,6 @@ int regionRight(const Region& region, const Controls& c) {
     return region.right > 0 ? region.right : c.columns;
 }
 
-Steps sent(const std::string& control) {
-    if (control.empty())
-        return impossible();
-    Steps steps;
-    steps.steps[0] = {&control, 1};
-    steps.size = control.size();
-    return steps;
-}
-
-Steps timesN(const std::string& single, const Numbered& counted, int n) {
-    Steps best = sent(formatted(counted, n));
-    if (!single.empty() && (!best.possible || single.size() * static_cast<size_t>(n) < best.size)) {
-        best = {};
-        best.steps[0] = {&single, n};
-        best.size = single.size() * static_cast<size_t>(n);
-    }
-    return best;
-}
-
 Steps cheapestMove(const Pen& pen, int col, int row, const Controls& c) {
     if (pen.col == col && pen.row == row)
         return {};

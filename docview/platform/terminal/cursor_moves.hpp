@@ -55,12 +55,29 @@ Steps cheapestMove(const Pen& pen, int col, int row, const Controls& controls);
 // spares working out moves that cannot win.
 size_t leastMoveToRow(const Pen& pen, int row, const Controls& controls);
 
-// The control sent once; not possible when it is empty.
-Steps sent(const std::string& control);
+// The control sent once; not possible when it is empty. Inline, as are
+// the counted ones: frames weigh several of each for every move.
+inline Steps sent(const std::string& control) {
+    Steps steps;
+    if (control.empty())
+        steps.possible = false;
+    else
+        steps.steps[0] = {&control, 1};
+    steps.size = control.size();
+    return steps;
+}
 
 // A control done n times: the single one repeated or its counted form,
 // whichever is shorter; not possible when the terminal has neither.
-Steps timesN(const std::string& single, const Numbered& counted, int n);
+inline Steps timesN(const std::string& single, const Numbered& counted, int n) {
+    Steps best = sent(formatted(counted, n));
+    if (!single.empty() && (!best.possible || single.size() * static_cast<size_t>(n) < best.size)) {
+        best = {};
+        best.steps[0] = {&single, n};
+        best.size = single.size() * static_cast<size_t>(n);
+    }
+    return best;
+}
 
 void append(std::string& bytes, const Steps& steps);
 
