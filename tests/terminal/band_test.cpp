@@ -99,7 +99,7 @@ TEST(FindBand, AWindowInColoursOfItsOwnIsDrawnInPlace) {
     Cells after = before;
     for (int row = 8; row <= 15; ++row)
         for (int col = 21; col <= 60; ++col) {
-            uint8_t* cell = &after[static_cast<size_t>(2 * ((row - 1) * screenColumns + col - 1))];
+            uint8_t* cell = &after[2 * static_cast<size_t>((row - 1) * screenColumns + col - 1)];
             cell[0] = ' ';
             cell[1] = 0x70;
         }

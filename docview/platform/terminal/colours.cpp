@@ -110,7 +110,7 @@ std::string changeOf(int from, int to, const Controls& controls) {
 } // namespace
 
 const std::string& workOutChange(int from, int to, const Controls& controls) {
-    return keep(controls.colourChanges, static_cast<size_t>(from + 1), static_cast<size_t>(to),
+    return keep(controls.colourChanges, static_cast<size_t>(from) + 1, static_cast<size_t>(to),
                 changeOf(from, to, controls));
 }
 

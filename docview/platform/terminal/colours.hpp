@@ -36,7 +36,7 @@ inline const std::string& change(int from, int to, const Controls& controls) {
     if (from == to)
         return none;
     const std::string* kept =
-        keptAt(controls.colourChanges, static_cast<size_t>(from + 1), static_cast<size_t>(to));
+        keptAt(controls.colourChanges, static_cast<size_t>(from) + 1, static_cast<size_t>(to));
     return kept != nullptr ? *kept : workOutChange(from, to, controls);
 }
 

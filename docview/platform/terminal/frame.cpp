@@ -86,15 +86,17 @@ void setTerminalColours(Frame& frame, const Controls& c) {
 }
 
 // The pen after a glyph in this column of the terminal.
+// Not known (0) at a right margin, where terminals differ on whether it
+// wraps, and at a last column whose wrap waits for the next character.
 void advance(Pen& pen, int col, const Controls& c) {
-    if (pen.region.right > 0 && col >= pen.region.right)
-        pen.col = 0; // terminals differ on whether a right margin wraps
+    const bool atRightMargin = pen.region.right > 0 && col >= pen.region.right;
+    const bool wrapWaits = col >= c.columns && c.autoMargin && c.lateWrap;
+    if (atRightMargin || wrapWaits)
+        pen.col = 0;
     else if (col < c.columns)
         pen.col = col + 1;
     else if (!c.autoMargin)
         pen.col = col;
-    else if (c.lateWrap)
-        pen.col = 0; // the wrap waits for the next character
     else {
         pen.col = 1;
         ++pen.row;
