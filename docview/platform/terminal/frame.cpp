@@ -40,16 +40,16 @@ bool unwritable(int col, int row, const Controls& c) {
 // The attribute most of the blanks of these rows have, or -1 without blanks.
 int commonestBlank(const Wanted& wanted, int firstRow, int lastRow) {
     std::array<int, 256> count{};
+    int commonest = -1; // of equal counts, the lowest attribute
     for (int row = firstRow; row <= lastRow; ++row)
         for (int col = 1; col <= columns; ++col)
-            if (const uint8_t* cell = wantedAt(wanted, col, row); cell[0] == ' ')
-                ++count[cell[1]];
-    int commonest = -1;
-    for (int attribute = 0; attribute < 256; ++attribute)
-        if (count[static_cast<size_t>(attribute)] > 0 &&
-            (commonest < 0 ||
-             count[static_cast<size_t>(attribute)] > count[static_cast<size_t>(commonest)]))
-            commonest = attribute;
+            if (const uint8_t* cell = wantedAt(wanted, col, row); cell[0] == ' ') {
+                const int attribute = cell[1];
+                const int seen = ++count[cell[1]];
+                if (commonest < 0 || seen > count[static_cast<size_t>(commonest)] ||
+                    (seen == count[static_cast<size_t>(commonest)] && attribute < commonest))
+                    commonest = attribute;
+            }
     return commonest;
 }
 
