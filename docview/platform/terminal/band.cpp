@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace terminal {
@@ -100,8 +101,11 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     // uncovered).
     ByRow<int> inPlace{}, whole{};
     // Sized to the screen: the most rows there can be would take 64 kB.
-    std::vector<RowWords> shownWords(static_cast<size_t>(rows + 1)),
-        wantedWords(static_cast<size_t>(rows + 1));
+    // Every row is copied in at once, so none is cleared first.
+    const auto shownWords =
+        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows + 1));
+    const auto wantedWords =
+        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows + 1));
     ByRow<bool> shownKnown{};
     ByRow<uint64_t> shownHash{}, wantedHash{};
     for (int row = 1; row <= rows; ++row) {
