@@ -103,9 +103,9 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     // Sized to the screen: the most rows there can be would take 64 kB.
     // Every row is copied in at once, so none is cleared first.
     const auto shownWords =
-        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows + 1));
+        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows) + 1);
     const auto wantedWords =
-        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows + 1));
+        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows) + 1);
     ByRow<bool> shownKnown{};
     ByRow<uint64_t> shownHash{}, wantedHash{};
     for (int row = 1; row <= rows; ++row) {
