@@ -1,4 +1,5 @@
-// Saved backgrounds (six numbered slots), frames, clearing and closing.
+// Saved backgrounds (six numbered slots): opening with a frame, clearing,
+// closing, and what a window gives back when it goes.
 #include "platform/platform.hpp"
 #include "screen/fatal.hpp"
 #include "screen/screen.hpp"
@@ -69,6 +70,11 @@ void releaseSaveSlot(int16_t slot) {
     slots[slot] = SaveSlot{};
 }
 
+// A window that goes leaves what it covers as it is and gives its slot back.
+TextWindow::~TextWindow() {
+    releaseSaveSlot(slot);
+}
+
 void TextWindow::open(Saving saving) {
     if (saving == Saving::background) {
         // Taking a second slot would leave the first in use for the rest of
@@ -106,7 +112,8 @@ void TextWindow::drawFrame() {
 
 void TextWindow::clear() {
     for (int16_t r = 1; r <= height; ++r)
-        writePadded("", 1, r, width, ' ');
+        writePos =
+            writeRun(screenCell(x + 1, y + r), nullptr, ' ', width, static_cast<uint8_t>(attr));
 }
 
 void TextWindow::close() {

@@ -57,6 +57,22 @@ inline void setCell(int16_t index, uint8_t ch, uint8_t attr) {
     cell[1] = attr;
 }
 
+// Writes count cells one after another from `cell` on, in one attribute: the
+// characters of text, or fill where there is no text. The screen is looked
+// up once for the whole run; cells off it are dropped. Returns the cell after
+// the last, which wraps as a write position does.
+inline int16_t writeRun(int16_t cell, const char* text, uint8_t fill, int count, uint8_t attr) {
+    uint8_t* const cells = platform::screenBuffer();
+    const int cellCount = platform::screenCells();
+    for (int k = 0; k < count; ++k, ++cell)
+        if (cell >= 0 && cell < cellCount) {
+            uint8_t* const at = platform::cellAt(cells, cell);
+            at[0] = text != nullptr ? static_cast<uint8_t>(text[k]) : fill;
+            at[1] = attr;
+        }
+    return cell;
+}
+
 inline void setCellChar(int16_t index, uint8_t ch) {
     if (onScreen(index))
         platform::cellAt(platform::screenBuffer(), index)[0] = ch;

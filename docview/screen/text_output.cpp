@@ -1,7 +1,6 @@
 // Text output of TextWindow: single characters, runs of background colour,
 // plain, coloured, padded and colour-coded strings. Nothing clips; cells off
 // the screen are dropped by the cell access.
-#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 #include "screen/text_window.hpp"
 
@@ -45,22 +44,6 @@ int16_t colourCode(const char* code) {
 // The colour code 16 stands for black with the blink bit.
 constexpr int16_t blinkCode = 16;
 constexpr int16_t blinkingBlack = 0x80;
-
-// Writes count cells one after another from `cell` on, in one attribute: the
-// characters of text, or fill where there is no text. The screen is looked
-// up once for the whole run; cells off it are dropped. Returns the cell after
-// the last, which wraps as a write position does.
-int16_t writeRun(int16_t cell, const char* text, uint8_t fill, int count, uint8_t attr) {
-    uint8_t* const cells = platform::screenBuffer();
-    const int cellCount = platform::screenCells();
-    for (int k = 0; k < count; ++k, ++cell)
-        if (cell >= 0 && cell < cellCount) {
-            uint8_t* const at = platform::cellAt(cells, cell);
-            at[0] = text != nullptr ? static_cast<uint8_t>(text[k]) : fill;
-            at[1] = attr;
-        }
-    return cell;
-}
 
 } // namespace
 

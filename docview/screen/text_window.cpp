@@ -22,10 +22,6 @@ TextWindow::TextWindow(int x, int y, int width, int height, int16_t fg, int16_t 
     attr = makeAttr(fg, bg);
 }
 
-TextWindow::~TextWindow() {
-    releaseSaveSlot(slot);
-}
-
 TextWindow::TextWindow(const TextWindow& other)
     : x(other.x), y(other.y), width(other.width), height(other.height), right(other.right),
       bottom(other.bottom), fg(other.fg), bg(other.bg), slot(0), writePos(other.writePos),
