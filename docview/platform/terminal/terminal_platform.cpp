@@ -75,6 +75,11 @@ struct Session {
     terminal::DecodedInput input;
     int escapeWaitMilliseconds = 0; // set at start
     Clock::time_point lastInput;    // when the terminal's last bytes were read
+    // The last read took all the terminal held, and nothing was shown since:
+    // a look that does not wait takes it that nothing more came, so that a
+    // key costs its read, its frame and the wait for the next, no more.
+    // What comes meanwhile is read at that wait.
+    bool terminalDrained = false;
     bool open = false;
 };
 
@@ -99,6 +104,7 @@ bool cursorShown() {
 void show() {
     Session& s = session();
     display::show(cells, s.console.cursorCol, s.console.cursorRow, cursorShown());
+    s.terminalDrained = false; // a frame may have waited long for the terminal
     if (display::writeFailed())
         endBySignal(SIGHUP); // the terminal has gone
     // A terminal that takes nothing holds a frame only until a signal ends
@@ -172,6 +178,8 @@ void handleSignals() {
 bool inputPending() {
     if (!session().input.keys.empty())
         return true;
+    if (session().terminalDrained)
+        return false;
     pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
     return poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN) != 0;
 }
@@ -210,6 +218,7 @@ void readTerminal() {
         }
         s.lastInput = Clock::now();
     }
+    s.terminalDrained = n >= 0 && static_cast<size_t>(n) < sizeof bytes;
 }
 
 // How much longer an unfinished key may wait for its rest.
@@ -229,12 +238,14 @@ void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
         return;
     }
     Session& s = session();
-    // Keys already waiting are read before anything that comes after them:
-    // a look that does not wait need not ask the terminal for more.
-    if (timeoutMilliseconds == 0 && also == nullptr && !s.input.keys.empty())
-        return;
     const bool roomForMore = s.input.keys.size() < typeAheadKeys;
     const bool keyUnfinished = roomForMore && terminal::waitingForMore(s.decoder);
+    // Keys already waiting are read before anything that comes after them:
+    // a look that does not wait need not ask the terminal for more, nor
+    // after a read that emptied it, unless a key waits for its rest.
+    if (timeoutMilliseconds == 0 && also == nullptr &&
+        (!s.input.keys.empty() || (s.terminalDrained && !keyUnfinished)))
+        return;
     int timeout = timeoutMilliseconds;
     if (keyUnfinished)
         timeout = timeout < 0 ? escapeWaitLeft() : std::min(timeout, escapeWaitLeft());
