@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -40,6 +41,10 @@ double median(std::vector<double> values) {
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double total(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0);
 }
 
 std::string format(const char* pattern, double value) {
@@ -367,6 +372,8 @@ int main() try {
     row("CPU per key that changes nothing (k at the top)", median(nothing.docview.cpuMicroseconds),
         median(nothing.less.cpuMicroseconds), "µs", "%.0f");
     row("bytes per line down", median(line.docview.bytes), median(line.less.bytes), "", "%.0f");
+    row("bytes, the whole document a line down at a time", total(line.docview.bytes),
+        total(line.less.bytes), "", "%.0f");
     row("bytes per page down", median(page.docview.bytes), median(page.less.bytes), "", "%.0f");
     row("bytes per key that changes nothing", median(nothing.docview.bytes),
         median(nothing.less.bytes), "", "%.0f");

@@ -19,6 +19,9 @@ using namespace e2e;
 // the same terminal (make bench, "one page down" of less: 1029-1195 bytes).
 constexpr size_t lessPageBytes = 1195;
 constexpr size_t lineBudget = 120;
+// All of less's line moves from the top to the end of the same document
+// (make bench, "bytes, the whole document a line down at a time").
+constexpr size_t lessLinesBytes = 11333;
 constexpr size_t pageBudget = lessPageBytes;
 constexpr size_t searchPageBudget = lessPageBytes * 5 / 4;
 
@@ -51,6 +54,12 @@ class ByteBudget : public testing::TestWithParam<TerminalBudget> {
         run->waitQuiet();
     }
 
+    // make bench runs less next to docview as here.
+    static bool asTheBenchRuns() {
+        return std::string_view(GetParam().term) == "xterm-256color" && GetParam().columns == 80 &&
+               GetParam().rows == 25;
+    }
+
     size_t budget(size_t xtermBudget) const {
         return xtermBudget * static_cast<size_t>(GetParam().percentOfXterm) / 100;
     }
@@ -61,31 +70,44 @@ class ByteBudget : public testing::TestWithParam<TerminalBudget> {
         return budget(xtermBudget) * static_cast<size_t>(GetParam().rows - 3) / 22;
     }
 
+    struct Moves {
+        int count = 0;
+        size_t bytes = 0;
+    };
+
     // Presses the key until it moves nothing any more; every move within
-    // the budget. The number of moves made.
-    int moveToTheEnd(std::string_view key, size_t limit, const char* name) {
-        int moves = 0;
+    // the budget.
+    Moves moveToTheEnd(std::string_view key, size_t limit, const char* name) {
+        Moves moves;
         for (;;) {
             const size_t bytes = respond(*run, key, 20ms, 500ms).bytes;
             if (bytes == 0)
                 return moves;
-            ++moves;
-            EXPECT_LE(bytes, limit) << name << " number " << moves << " to\n" << run->screenText();
+            ++moves.count;
+            moves.bytes += bytes;
+            EXPECT_LE(bytes, limit) << name << " number " << moves.count << " to\n"
+                                    << run->screenText();
         }
     }
 
     std::unique_ptr<PtySession> run;
 };
 
+// Each line move within its budget, and, as make bench runs them, all of
+// them together within what less writes for the same way through the
+// document.
 TEST_P(ByteBudget, OneLineDownOrUpAnywhere) {
-    const int downs = moveToTheEnd(keys::down, budget(lineBudget), "Down");
-    EXPECT_GT(downs, 100);
-    EXPECT_EQ(moveToTheEnd(keys::up, budget(lineBudget), "Up"), downs);
+    const Moves downs = moveToTheEnd(keys::down, budget(lineBudget), "Down");
+    EXPECT_GT(downs.count, 100);
+    if (asTheBenchRuns()) {
+        EXPECT_LE(downs.bytes, lessLinesBytes);
+    }
+    EXPECT_EQ(moveToTheEnd(keys::up, budget(lineBudget), "Up").count, downs.count);
 }
 
 TEST_P(ByteBudget, OnePageDownOrUpAnywhere) {
-    EXPECT_GT(moveToTheEnd(keys::pageDown, pageBudgetHere(pageBudget), "PgDn"), 1);
-    EXPECT_GT(moveToTheEnd(keys::pageUp, pageBudgetHere(pageBudget), "PgUp"), 1);
+    EXPECT_GT(moveToTheEnd(keys::pageDown, pageBudgetHere(pageBudget), "PgDn").count, 1);
+    EXPECT_GT(moveToTheEnd(keys::pageUp, pageBudgetHere(pageBudget), "PgUp").count, 1);
 }
 
 TEST_P(ByteBudget, EverySearchPage) {

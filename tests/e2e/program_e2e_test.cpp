@@ -71,6 +71,28 @@ TEST(ProgramEndToEnd, ViewerThenClosingScreenThenFarewell) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "ASCII.DOX"));
 }
 
+// Line moves keep the cursor's place in the terminal's save slot while the
+// status bar is drawn, a slot that libvterm also takes the way back from the
+// alternate screen from: what is left on the normal screen is the same as
+// after a run without them.
+TEST(ProgramEndToEnd, WhatStaysOnTheNormalScreenStartsWhereTheCursorWas) {
+    auto leftOnScreen = [](const std::vector<std::string_view>& keys) {
+        e2e::PtySession run(DOCVIEW_PATH);
+        EXPECT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+        pressAndSettle(run, e2e::keys::enter);
+        for (const std::string_view key : keys)
+            pressAndSettle(run, key);
+        pressAndSettle(run, e2e::keys::escape);
+        run.send("k");
+        EXPECT_TRUE(run.waitForExit());
+        return run.screenText();
+    };
+    const std::string plain = leftOnScreen({});
+    const std::string moved = leftOnScreen({"j", "j", "j", "j", "k", "k", "k", "k"});
+    EXPECT_NE(plain.find(farewell), std::string::npos) << plain;
+    EXPECT_EQ(moved, plain);
+}
+
 TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {
     ScratchDir dir;
     e2e::PtySession run(e2e::fixtureViewer(), {.workingDirectory = dir.path.string()});

@@ -154,6 +154,53 @@ TEST(InputDecoder, BytesInKeysOut) {
     }
 }
 
+// Asked where its cursor is, the terminal answers "CSI row;col R", which
+// is also what a modified F3 sends: while an answer is awaited the first such
+// sequence is the answer, however it is split, and keys around it stay keys.
+TEST(InputDecoder, AnAwaitedCursorReportIsNoKey) {
+    using Place = std::pair<int, int>;
+    const struct {
+        const char* name;
+        bool awaited;
+        std::vector<Piece> pieces;
+        std::vector<Key> keys;
+        std::optional<Place> place;
+    } cases[] = {
+        {"the answer", true, {"\x1b[1;5R"}, {}, Place{1, 5}},
+        {"not awaited: F3", false, {"\x1b[1;5R"}, {Key::f3}, std::nullopt},
+        {"in pieces with the escape wait running out between",
+         true,
+         {"j\x1b[2", timeout, "4;8", timeout, "0Rj"},
+         {typed('j'), typed('j')},
+         Place{24, 80}},
+        {"only the first counts", true, {"\x1b[3;4R\x1b[1;5R"}, {Key::f3}, Place{3, 4}},
+        {"keys before it stay keys",
+         true,
+         {"\x1b[A\x1b[1;2A\x1b[7;1R"},
+         {Key::up, Key::up},
+         Place{7, 1}},
+        {"F3 without numbers stays F3", true, {"\x1b[R"}, {Key::f3}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal::InputDecoder decoder;
+        decoder.cursorReportAwaited = c.awaited;
+        terminal::DecodedInput out;
+        for (const Piece& piece : c.pieces) {
+            if (piece)
+                terminal::decode(decoder, *piece, out);
+            else
+                terminal::decodeTimeout(decoder, out);
+        }
+        EXPECT_EQ(std::vector<Key>(out.keys.begin(), out.keys.end()), c.keys);
+        ASSERT_EQ(out.cursorPlace.has_value(), c.place.has_value());
+        if (c.place) {
+            EXPECT_EQ(out.cursorPlace->row, c.place->first);
+            EXPECT_EQ(out.cursorPlace->col, c.place->second);
+        }
+    }
+}
+
 // While a sequence or string is unfinished the decoder waits for more, so
 // that the escape wait can run; whatever comes, it keeps a key's length.
 TEST(InputDecoder, WaitsForMoreOnlyInsideASequence) {

@@ -99,6 +99,10 @@ struct Controls {
     // cursor.
     Numbered leftRightMargins;
     std::string marginsOff;
+    // sc and rc: the cursor's place and colours kept and taken back. Only
+    // where that slot is free to use: some terminals keep one slot for
+    // these and for the alternate screen's way back.
+    std::string saveCursor, restoreCursor;
 
     // Colours: sgr0, blink, bold, and setaf and setab by ANSI colour number.
     int colours = 0; // 16 or more, 8 (bright foregrounds drawn bold), or none

@@ -33,6 +33,13 @@ bool noticeShown = false;
 // used once the terminal said yes.
 constexpr char marginsQuestion[] = "\x1b[?69$p"; // DECRQM of DECLRMM
 std::optional<bool> marginsAnswer;
+// Where the cursor stood before the alternate screen, asked each time it is
+// entered. Some terminals (libvterm's) keep one slot for the cursor that
+// frames save and for the one that leaving the alternate screen takes back:
+// frames save it only once this is known, and it is put back in that slot
+// before leaving.
+constexpr char cursorQuestion[] = "\x1b[6n"; // DSR 6
+std::optional<TerminalPlace> placeBefore;
 
 // What the last frame was composed for: a show with nothing changed since
 // costs a compare instead of a compose.
@@ -71,6 +78,27 @@ void takeModes() {
     (void)tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
+// The controls for a terminal of this size, as far as its answers go.
+Controls controlsFor(int rows, int columns) {
+    Controls c = terminfo::loadControls(rows, columns, utf8, marginsAnswer.value_or(false));
+    if (!placeBefore && !c.enterScreen.empty()) {
+        c.saveCursor.clear();
+        c.restoreCursor.clear();
+    }
+    return c;
+}
+
+// Enters the alternate screen, asking first where the cursor stands on the
+// normal one where saving the cursor would need that; whether it asked.
+bool enterScreen(std::string_view questionsAfter) {
+    placeBefore.reset();
+    const bool asks = !controls.enterScreen.empty() && !terminfo::capability("sc").empty() &&
+                      !terminfo::capability("rc").empty();
+    writeTerminal((asks ? cursorQuestion : "") + controls.enterScreen +
+                  std::string(questionsAfter));
+    return asks;
+}
+
 void drawNotice() {
     std::string frame =
         releaseRegion(shown, controls) + controls.resetColours + controls.clear + tooSmallNotice;
@@ -84,26 +112,31 @@ void drawNotice() {
 
 } // namespace
 
-void open() {
+bool open() {
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     (void)tcgetattr(STDIN_FILENO, &userModes);
     takeModes();
     resized();
     const bool describesMargins =
         !terminfo::capability("smglr").empty() && !terminfo::capability("mgc").empty();
-    writeTerminal(controls.enterScreen + (describesMargins ? marginsQuestion : ""));
+    return enterScreen(describesMargins ? marginsQuestion : "");
 }
 
 void close() {
-    writeTerminal(releaseRegion(shown, controls) + controls.resetColours + controls.showCursor +
-                  controls.leaveScreen);
+    std::string bytes =
+        releaseRegion(shown, controls) + controls.resetColours + controls.showCursor;
+    if (placeBefore && !controls.saveCursor.empty())
+        bytes +=
+            formatted(controls.moveTo, placeBefore->row, placeBefore->col) + controls.saveCursor;
+    writeTerminal(bytes + controls.leaveScreen);
     (void)tcsetattr(STDIN_FILENO, TCSANOW, &userModes);
 }
 
-void reopen() {
+bool reopen() {
     takeModes();
-    writeTerminal(controls.enterScreen);
+    const bool asks = enterScreen("");
     resized();
+    return asks;
 }
 
 bool showsAlready(const uint8_t* cells, int cursorCol, int cursorRow, bool cursorVisible) {
@@ -141,7 +174,14 @@ void answerMargins(bool does) {
         return;
     marginsAnswer = does;
     if (does)
-        controls = terminfo::loadControls(controls.rows, controls.columns, utf8, true);
+        controls = controlsFor(controls.rows, controls.columns);
+}
+
+void answerCursorPlace(TerminalPlace place) {
+    if (placeBefore)
+        return;
+    placeBefore = place;
+    controls = controlsFor(controls.rows, controls.columns);
 }
 
 void resized() {
@@ -151,8 +191,7 @@ void resized() {
         terminalRows = size.ws_row;
         terminalColumns = size.ws_col;
     }
-    controls =
-        terminfo::loadControls(terminalRows, terminalColumns, utf8, marginsAnswer.value_or(false));
+    controls = controlsFor(terminalRows, terminalColumns);
     // A region the old size had is set back, for the new size.
     if (const std::string released = releaseRegion(shown, controls); !released.empty())
         writeTerminal(released);

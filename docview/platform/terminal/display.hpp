@@ -3,6 +3,8 @@
 // since the last one, in one write.
 #pragma once
 
+#include "platform/terminal/input_decoder.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -10,15 +12,16 @@ namespace terminal::display {
 
 // Takes over the terminal: keys one at a time without echo, Ctrl-C and
 // Ctrl-Z still signals, Ctrl-S and Ctrl-Q plain keys, the alternate screen.
-// Needs the terminal description loaded.
-void open();
+// Needs the terminal description loaded. Returns whether it asked the
+// terminal where its cursor stands (see answerCursorPlace).
+bool open();
 
 // Hands the terminal back as it was before open.
 void close();
 
 // Takes it over again after close (on resuming from Ctrl-Z) and draws the
-// whole screen anew at the next show.
-void reopen();
+// whole screen anew at the next show; returns as open does.
+bool reopen();
 
 // Shows the cell buffer and the text cursor. On a terminal smaller than
 // the screen it shows a short notice instead.
@@ -34,6 +37,10 @@ void repaintAll();
 // The terminal's answer to whether it does left and right margins, which
 // open asks where the description has them; only the first answer counts.
 void answerMargins(bool does);
+
+// The terminal's answer to where its cursor stood before the alternate
+// screen, which open and reopen ask; only the first answer counts.
+void answerCursorPlace(TerminalPlace place);
 
 // The terminal changed size: takes the new size and draws everything anew
 // at the next show.

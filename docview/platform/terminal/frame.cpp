@@ -534,6 +534,29 @@ void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wa
         drawRow(frame, wanted, bandRow, c);
 }
 
+// After a scroll the pen stands where the next one most likely goes on
+// from (a held key, the wheel), in the colours of the rows it uncovers.
+// Other rows that changed (the status bar's) are drawn between a save and a
+// restore of the cursor, which takes the pen back there in 4 bytes, not in
+// a move and a change of colours at the next scroll.
+void drawAsideFromPen(Frame& frame, const Wanted& wanted, const Controls& c) {
+    if (c.saveCursor.empty() || c.restoreCursor.empty() || wanted.cursorVisible)
+        return;
+    const size_t mark = frame.bytes.size();
+    const Pen kept = frame.shown.pen;
+    frame.bytes += c.saveCursor;
+    const size_t saved = frame.bytes.size();
+    drawScreen(frame, wanted, c);
+    if (frame.bytes.size() == saved) {
+        frame.bytes.resize(mark);
+        return;
+    }
+    frame.bytes += c.restoreCursor;
+    frame.shown.pen.col = kept.col;
+    frame.shown.pen.row = kept.row;
+    frame.shown.pen.attribute = kept.attribute;
+}
+
 // ---- The whole frame -----------------------------------------------------------
 
 // Clears the screen: blank in the colour most cells want where the terminal
@@ -602,6 +625,7 @@ Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
         inPlace = finished(Frame{{}, shown}, wanted, c);
     Frame scrolled{{}, std::move(shown)};
     scroll(scrolled, found->band, scrolling, wanted, c);
+    drawAsideFromPen(scrolled, wanted, c);
     scrolled = finished(std::move(scrolled), wanted, c);
     if (inPlace && inPlace->bytes.size() <= scrolled.bytes.size())
         return std::move(*inPlace);

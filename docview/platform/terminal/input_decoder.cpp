@@ -117,9 +117,29 @@ bool decodeMouseSequence(InputDecoder& decoder, std::string_view sequence, Decod
 
 // ---- Reports -----------------------------------------------------------------
 
-// A report of the terminal's own: "[?" and parameters.
-bool isReport(std::string_view sequence) {
-    return sequence.starts_with("[?");
+// The start of a cursor report: "[" and only numbers and semicolons.
+bool mayBeCursorReport(const InputDecoder& decoder, std::string_view sequence) {
+    return decoder.cursorReportAwaited && sequence.starts_with('[') &&
+           sequence.find_first_not_of("0123456789;", 1) == std::string_view::npos;
+}
+
+// A report of the terminal's own: "[?" and parameters, or what may be an
+// awaited cursor report so far.
+bool isReport(const InputDecoder& decoder, std::string_view sequence) {
+    return sequence.starts_with("[?") || mayBeCursorReport(decoder, sequence);
+}
+
+// The answer to DSR 6: "[row;colR".
+bool decodeCursorReport(InputDecoder& decoder, std::string_view sequence, DecodedInput& into) {
+    if (!sequence.ends_with('R') ||
+        !mayBeCursorReport(decoder, sequence.substr(0, sequence.size() - 1)))
+        return false;
+    const std::vector<unsigned> fields = numbersOf(sequence.substr(1, sequence.size() - 2));
+    if (fields.size() != 2 || fields[0] == 0 || fields[1] == 0)
+        return false;
+    decoder.cursorReportAwaited = false;
+    into.cursorPlace = TerminalPlace{static_cast<int>(fields[0]), static_cast<int>(fields[1])};
+    return true;
 }
 
 // The answer to DECRQM for mode 69 (left and right margins): "[?69;n$y",
@@ -137,10 +157,12 @@ void decodeReport(std::string_view sequence, DecodedInput& into) {
 
 // A whole control sequence, from its introducer to its final byte.
 void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInput& into) {
-    if (isReport(sequence)) {
+    if (sequence.starts_with("[?")) {
         decodeReport(sequence, into);
         return;
     }
+    if (decodeCursorReport(decoder, sequence, into))
+        return;
     if (decodeMouseSequence(decoder, sequence, into))
         return;
     if (sequence == "OM") { // keypad Enter in application mode
@@ -318,7 +340,7 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
 }
 
 bool waitingForMore(const InputDecoder& decoder) {
-    if (decoder.state == DecoderState::sequence && isReport(decoder.sequence))
+    if (decoder.state == DecoderState::sequence && isReport(decoder, decoder.sequence))
         return false;
     return decoder.state != DecoderState::ground || !std::mbsinit(&decoder.multibyte);
 }

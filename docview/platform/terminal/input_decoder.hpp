@@ -22,6 +22,11 @@ enum class DecoderState {
     stringEscape,  // after an Esc in a control string: ST if a backslash follows
 };
 
+// A place on the terminal, as the terminal counts: from 1.
+struct TerminalPlace {
+    int row = 0, col = 0;
+};
+
 struct InputDecoder {
     // Typed characters come as UTF-8 and are taken as their code page 437
     // byte; otherwise every byte is taken as it comes.
@@ -38,6 +43,9 @@ struct InputDecoder {
     // Where the screen stands on the terminal: reports off it are dropped.
     int screenLeft = 0; // terminal columns left of it
     int screenRows = platform::pcScreenRows;
+    // Asked where its cursor is (DSR 6): the answer, "CSI row;col R", is no
+    // key, though a modified F3 looks the same. Only the first counts.
+    bool cursorReportAwaited = false;
 };
 
 struct DecodedInput {
@@ -46,13 +54,15 @@ struct DecodedInput {
     // The terminal's report of whether it does left and right margins
     // (its answer to DECRQM of mode 69), when one came.
     std::optional<bool> doesMargins;
+    std::optional<TerminalPlace> cursorPlace; // the answer to DSR 6, when it came
 };
 
 void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into);
 
 // Whether the bytes so far may still become a longer key. A report of the
-// terminal's own ("CSI ?", which no key sends) waits for its end however
-// long that takes, so that one split across a slow line never becomes keys.
+// terminal's own ("CSI ?", which no key sends, or an awaited cursor report)
+// waits for its end however long that takes, so that one split across a
+// slow line never becomes keys.
 bool waitingForMore(const InputDecoder& decoder);
 
 // Nothing more came in time: what is pending stands for itself, so that a

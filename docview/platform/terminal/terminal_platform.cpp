@@ -159,7 +159,7 @@ void handleSignals() {
     // Stopped from outside, the terminal is as the shell left it meanwhile.
     if (noted.suspend || noted.continued) {
         mouse::disable();
-        display::reopen();
+        session().decoder.cursorReportAwaited = display::reopen();
         mouse::resume();
         followTerminalSize();
         show();
@@ -215,6 +215,10 @@ void readTerminal() {
         if (into.doesMargins) {
             display::answerMargins(*into.doesMargins);
             into.doesMargins.reset();
+        }
+        if (into.cursorPlace) {
+            display::answerCursorPlace(*into.cursorPlace);
+            into.cursorPlace.reset();
         }
         s.lastInput = Clock::now();
     }
@@ -287,7 +291,7 @@ void start() {
     output::open();
     session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
     session().decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    display::open();
+    session().decoder.cursorReportAwaited = display::open();
     followTerminalSize();
     session().open = true;
 }

@@ -49,6 +49,8 @@ Controls loadControls(int rows, int columns, bool utf8, bool marginsConfirmed) {
     c.insertLine = capability("il1");
     c.scrollForward = capability("ind");
     c.scrollReverse = capability("ri");
+    c.saveCursor = capability("sc");
+    c.restoreCursor = capability("rc");
 
     c.moveTo = numbered("cup", true);
     c.toColumn = numbered("hpa", true);
