@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
     if (argc > 1)
         if (const std::optional<int> status = takeOptions(argc, argv))
             return *status;
-    (void)std::setlocale(LC_ALL, "");
+    // The character type is all of the locale that docview uses (its glyphs,
+    // typed characters); loading every category read a dozen files at start.
+    (void)std::setlocale(LC_CTYPE, "");
     if (isatty(STDOUT_FILENO) == 0)
         return printPlainText();
     platform::start();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +51,11 @@ int printPlainText() {
     (void)std::signal(SIGPIPE, SIG_IGN);
     if (io::writeAll(STDOUT_FILENO, text.data(), text.size()))
         return 0;
+    // Only the character type was taken from the locale at start; the
+    // system's reason comes in the user's language, as before.
+    const int reason = errno;
+    (void)std::setlocale(LC_MESSAGES, "");
     (void)std::fprintf(stderr, "docview: the text could not be written: %s\n",
-                       std::strerror(errno));
+                       std::strerror(reason));
     return 1;
 }

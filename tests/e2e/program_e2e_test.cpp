@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -91,6 +92,22 @@ TEST(ProgramEndToEnd, WhatStaysOnTheNormalScreenStartsWhereTheCursorWas) {
     const std::string moved = leftOnScreen({"j", "j", "j", "j", "k", "k", "k", "k"});
     EXPECT_NE(plain.find(farewell), std::string::npos) << plain;
     EXPECT_EQ(moved, plain);
+}
+
+// Of the locale, only the character type is read at start: the other
+// categories are a file each that nothing in docview uses.
+TEST(ProgramEndToEnd, ReadsOnlyTheLocalesCharacterType) {
+    ScratchDir dir;
+    e2e::PtySession run(DOCVIEW_PATH, {.workingDirectory = dir.path.string()});
+    ASSERT_TRUE(run.waitForText("Use our own viewer")) << run.screenText();
+    std::ifstream maps("/proc/" + std::to_string(run.pid()) + "/maps");
+    std::set<std::string> categories;
+    for (std::string line; std::getline(maps, line);) {
+        const std::string file = line.substr(line.find_last_of('/') + 1);
+        if (line.find('/') != std::string::npos && file.find("LC_") != std::string::npos)
+            categories.insert(file);
+    }
+    EXPECT_EQ(categories, std::set<std::string>{"LC_CTYPE"});
 }
 
 TEST(ProgramEndToEnd, ExportThenClosingScreenThenFarewell) {

@@ -283,7 +283,7 @@ namespace platform {
 void start() {
     if (session().open)
         return;
-    (void)std::setlocale(LC_ALL, "");
+    (void)std::setlocale(LC_CTYPE, "");
     terminal::keysFromControllingTerminal();
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
