@@ -19,13 +19,18 @@ namespace {
 constexpr int screenRows = 25, screenColumns = 80;
 using Cells = std::array<uint8_t, 2 * screenRows * screenColumns>;
 
+// Line n + edited is line n with its first letter changed.
+constexpr int edited = 10000;
+
 // Line n of a made-up document in yellow on blue: letters of its own, a
 // length of its own.
 void putLine(Cells& cells, int row, int n) {
-    std::minstd_rand letters(static_cast<unsigned>(n));
+    std::minstd_rand letters(static_cast<unsigned>(n % edited));
     std::string text(20 + letters() % 50, ' ');
     for (char& letter : text)
         letter = static_cast<char>('a' + letters() % 26);
+    if (n >= edited)
+        text[0] = 'Z';
     for (int col = 1; col <= screenColumns; ++col) {
         const int index = 2 * ((row - 1) * screenColumns + col - 1);
         uint8_t* cell = &cells[static_cast<size_t>(index)];
@@ -80,6 +85,13 @@ TEST(FindBand, FindsTheRowsThatMoved) {
          lines([](int r) { return r >= 8 && r <= 16 ? r + 2 : r; }), Band{8, 18, 2}},
         {"a band in mid-screen moved down", lines(row),
          lines([](int r) { return r >= 10 && r <= 20 ? r - 1 : r; }), Band{9, 20, -1}},
+        // More rows moved unchanged by one, more cells saved by the other.
+        {"the shift of most unchanged rows saves less", lines(row), lines([](int r) {
+             if (r <= 9)
+                 return r + 1;
+             return r % 4 == 0 ? r + 2 : r + 2 + edited;
+         }),
+         Band{6, 25, 2}},
     };
     for (const BandCase& c : cases) {
         const Cells before = screenOf(c.before), after = screenOf(c.after);

@@ -2,11 +2,10 @@
 
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 namespace terminal {
 
@@ -17,47 +16,38 @@ constexpr int columns = platform::screenColumns;
 // Running sums and facts by row, index 0 before the first row.
 template <typename T> using ByRow = std::array<T, platform::maxScreenRows + 1>;
 
-// A row as the cell buffer holds it, a cell (glyph, then attribute) to an
-// element, so that the compiler compares rows many cells at a time.
-using RowWords = std::array<uint16_t, columns>;
-
-RowWords wantedRow(const uint8_t* cells, int row) {
-    RowWords words;
-    std::memcpy(words.data(), platform::cellAt(cells, 1, row), sizeof words);
-    return words;
+// A cell (glyph, then attribute) as one value, whatever the byte order.
+uint16_t cellAt(const uint8_t* row, int index) {
+    uint16_t cell = 0;
+    std::memcpy(&cell, row + 2 * index, sizeof cell);
+    return cell;
 }
 
-// The same of a shown row; false when a cell of it is not known.
-bool shownRow(const Shown& shown, int row, RowWords& words) {
-    std::memcpy(words.data(), shownCell(shown, 1, row), sizeof words);
-    return std::memchr(&shown.known[shownIndex(1, row)], 0, columns) == nullptr;
-}
-
-// The cells that differ between two rows.
-int differentCells(const RowWords& from, const RowWords& to) {
+// The cells that differ between two rows, each read as the cell buffer
+// holds it; the compiler compares many cells at a time.
+int differentCells(const uint8_t* from, const uint8_t* to) {
     int count = 0;
-    for (size_t i = 0; i < from.size(); ++i)
-        count += from[i] != to[i] ? 1 : 0;
+    for (int i = 0; i < columns; ++i)
+        count += cellAt(from, i) != cellAt(to, i) ? 1 : 0;
     return count;
-}
-
-uint64_t hashOf(const RowWords& cells) {
-    uint64_t hash = 14695981039346656037ULL; // FNV-1a, four cells at a time
-    for (size_t i = 0; i < cells.size(); i += 4) {
-        uint64_t word = 0;
-        std::memcpy(&word, &cells[i], sizeof word);
-        hash = (hash ^ word) * 1099511628211ULL;
-    }
-    return hash;
 }
 
 // The same where a shown row has cells not known, which always differ.
-int differentCells(const Shown& shown, int from, const uint8_t* cells, int to) {
+int differentCells(const uint8_t* from, const uint8_t* known, const uint8_t* to) {
     int count = 0;
-    const uint8_t* wanted = platform::cellAt(cells, 1, to);
-    for (int col = 1; col <= columns; ++col, wanted += 2)
-        count += showsAt(shown, col, from, wanted) ? 0 : 1;
+    for (int i = 0; i < columns; ++i)
+        count += known[i] == 0 || cellAt(from, i) != cellAt(to, i) ? 1 : 0;
     return count;
+}
+
+uint64_t hashOf(const uint8_t* row) {
+    uint64_t hash = 14695981039346656037ULL; // FNV-1a, four cells at a time
+    for (int i = 0; i < 2 * columns; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, row + i, sizeof word);
+        hash = (hash ^ word) * 1099511628211ULL;
+    }
+    return hash;
 }
 
 // The glyph is a cell's first byte, whatever the byte order.
@@ -68,12 +58,13 @@ constexpr uint16_t blankGlyph = glyphLow ? 0x0020 : 0x2000;
 // The cells to draw in a row a scroll uncovered, which comes in blank in
 // the colours of its blanks, taken to be those of its last cell's: every
 // cell but those blanks. A blank in other colours (a window's) is drawn.
-int uncoveredCost(const RowWords& row) {
-    const uint16_t last = row[columns - 1];
-    const bool lastBlank = (last & glyphMask) == blankGlyph;
+int uncoveredCost(const uint8_t* row) {
+    const uint16_t last = cellAt(row, columns - 1);
+    if ((last & glyphMask) != blankGlyph)
+        return columns;
     int count = 0;
-    for (const uint16_t cell : row)
-        count += lastBlank && cell == last ? 0 : 1;
+    for (int i = 0; i < columns; ++i)
+        count += cellAt(row, i) == last ? 0 : 1;
     return count;
 }
 
@@ -93,116 +84,167 @@ bool better(const Candidate& candidate, const Candidate& best) {
     return candidate.band.bottom > best.band.bottom;
 }
 
+// What the search knows of each row: its cells shown and wanted, and its
+// cost in cells drawn in place and drawn whole (after being uncovered).
+// Only rows 1 to count are set: the rest are never read, and clearing
+// them would cost more than the search.
+struct Rows {
+    int count;
+    ByRow<const uint8_t*> shown, wanted;
+    ByRow<const uint8_t*> known; // of the shown row; null: every cell known
+    ByRow<uint64_t> shownHash, wantedHash;
+    ByRow<int> inPlace, whole;
+};
+
+// A moved row costs the cells that differ from the row wanted where it
+// lands: none where the rows are the same, as most of a band's are.
+int movedCost(const Rows& rows, int from, int to) {
+    if (rows.known[from] != nullptr)
+        return differentCells(rows.shown[from], rows.known[from], rows.wanted[to]);
+    if (rows.shownHash[from] == rows.wantedHash[to] &&
+        std::memcmp(rows.shown[from], rows.wanted[to], 2 * columns) == 0)
+        return 0;
+    return differentCells(rows.shown[from], rows.wanted[to]);
+}
+
+// The band of this shift that saves most, by the order `better` keeps.
+// For a band of rows top..bottom scrolled by shift, the cells saved are
+// those of its moved rows (in place less moved) and of its uncovered rows
+// (in place less whole). As running sums: moved[k] of the first k rows
+// moved by this shift, uncovered[k] of the first k rows uncovered.
+Candidate bestOfShift(const Rows& rows, const ByRow<int>& uncovered, int shift) {
+    const int n = rows.count;
+    const int distance = shift > 0 ? shift : -shift;
+    ByRow<int> moved;
+    moved[0] = 0;
+    for (int row = 1; row <= n; ++row) {
+        const int from = row + shift;
+        moved[row] = moved[row - 1] +
+                     (from >= 1 && from <= n ? rows.inPlace[row] - movedCost(rows, from, row) : 0);
+    }
+    Candidate forShift;
+    if (shift > 0) {
+        // Up: rows top..bottom-distance moved, then the uncovered ones.
+        // For each bottom the best top is where moved[top - 1] is least.
+        int least = 0; // the k of the least moved[k] so far, k <= bottom - distance - 1
+        for (int bottom = distance + 1; bottom <= n; ++bottom) {
+            const int k = bottom - distance - 1;
+            if (moved[k] < moved[least])
+                least = k;
+            const Candidate candidate{{least + 1, bottom, shift},
+                                      moved[bottom - distance] - moved[least] + uncovered[bottom] -
+                                          uncovered[bottom - distance]};
+            if (better(candidate, forShift))
+                forShift = candidate;
+        }
+        return forShift;
+    }
+    // Down: the uncovered rows top..top+distance-1, then the moved ones.
+    // For each top the best bottom is where moved[bottom] is most, the
+    // lowest of equals.
+    ByRow<int> most; // most[k]: the bottom >= k of the most moved[bottom]
+    most[n] = n;
+    for (int k = n - 1; k >= 1; --k)
+        most[k] = moved[k] > moved[most[k + 1]] ? k : most[k + 1];
+    for (int top = 1; top + distance <= n; ++top) {
+        const int bottom = most[top + distance];
+        const Candidate candidate{{top, bottom, shift},
+                                  uncovered[top + distance - 1] - uncovered[top - 1] +
+                                      moved[bottom] - moved[top + distance - 1]};
+        if (better(candidate, forShift))
+            forShift = candidate;
+    }
+    return forShift;
+}
+
 } // namespace
 
-std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int rows,
+std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int rowCount,
                                   bool erasesInColour) {
-    // Each row's cost, in cells drawn: in place, and drawn whole (after being
-    // uncovered).
-    ByRow<int> inPlace{}, whole{};
-    // Sized to the screen: the most rows there can be would take 64 kB.
-    // Every row is copied in at once, so none is cleared first.
-    const auto shownWords =
-        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows) + 1);
-    const auto wantedWords =
-        std::make_unique_for_overwrite<RowWords[]>(static_cast<size_t>(rows) + 1);
-    ByRow<bool> shownKnown{};
-    ByRow<uint64_t> shownHash{}, wantedHash{};
-    for (int row = 1; row <= rows; ++row) {
-        wantedWords[row] = wantedRow(cells, row);
-        shownKnown[row] = shownRow(shown, row, shownWords[row]);
-        shownHash[row] = hashOf(shownWords[row]);
-        wantedHash[row] = hashOf(wantedWords[row]);
+    Rows rows;
+    rows.count = rowCount;
+    for (int row = 1; row <= rowCount; ++row) {
+        rows.shown[row] = shownCell(shown, 1, row);
+        rows.wanted[row] = platform::cellAt(cells, 1, row);
+        const uint8_t* known = &shown.known[shownIndex(1, row)];
+        rows.known[row] = std::memchr(known, 0, columns) == nullptr ? nullptr : known;
+        rows.shownHash[row] = hashOf(rows.shown[row]);
+        rows.wantedHash[row] = hashOf(rows.wanted[row]);
     }
-    // A moved row costs the cells that differ from the row wanted where it
-    // lands: none where the rows are the same, as most of a band's are.
-    auto movedCost = [&](int from, int to) {
-        if (!shownKnown[from])
-            return differentCells(shown, from, cells, to);
-        if (shownHash[from] == wantedHash[to] && shownWords[from] == wantedWords[to])
-            return 0;
-        return differentCells(shownWords[from], wantedWords[to]);
-    };
-    for (int row = 1; row <= rows; ++row) {
-        inPlace[row] = movedCost(row, row);
-        whole[row] = erasesInColour ? uncoveredCost(wantedWords[row]) : columns;
+    for (int row = 1; row <= rowCount; ++row) {
+        rows.inPlace[row] = movedCost(rows, row, row);
+        rows.whole[row] = erasesInColour ? uncoveredCost(rows.wanted[row]) : columns;
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
-    // tell, are weighed: [shift + rows]. A row that costs nothing to draw
-    // (a blank one where erasing is in colour) saves nothing by moving. The
-    // wanted rows are chained by the top bits of their hashes, so that each
-    // shown row meets only those it may equal.
-    std::vector<bool> anchored(static_cast<size_t>(2 * rows + 1));
+    // tell, are weighed: [shift + rows], counting the rows. A row that costs
+    // nothing to draw (a blank one where erasing is in colour) saves
+    // nothing by moving. The wanted rows are chained by the top bits of
+    // their hashes, so that each shown row meets only those it may equal.
+    std::array<uint8_t, 2 * platform::maxScreenRows + 1> anchors{};
     constexpr int hashBits = 6;
     std::array<int, 1 << hashBits> firstWithBits{}; // 0: none
     ByRow<int> nextWithBits{};
     auto bitsOf = [](uint64_t hash) { return static_cast<size_t>(hash >> (64 - hashBits)); };
-    for (int to = 1; to <= rows; ++to)
-        if (whole[to] > 0) {
-            nextWithBits[to] = firstWithBits[bitsOf(wantedHash[to])];
-            firstWithBits[bitsOf(wantedHash[to])] = to;
+    for (int to = 1; to <= rowCount; ++to)
+        if (rows.whole[to] > 0) {
+            nextWithBits[to] = firstWithBits[bitsOf(rows.wantedHash[to])];
+            firstWithBits[bitsOf(rows.wantedHash[to])] = to;
         }
-    for (int from = 1; from <= rows; ++from)
-        for (int to = shownKnown[from] ? firstWithBits[bitsOf(shownHash[from])] : 0; to != 0;
-             to = nextWithBits[to])
-            if (shownHash[from] == wantedHash[to]) {
-                const int slot = from - to + rows;
-                anchored[static_cast<size_t>(slot)] = true;
+    int mostAnchored = 0; // the slot of most rows, the first of equals; 0: none
+    for (int from = 1; from <= rowCount; ++from)
+        for (int to = rows.known[from] == nullptr ? firstWithBits[bitsOf(rows.shownHash[from])] : 0;
+             to != 0; to = nextWithBits[to])
+            if (rows.shownHash[from] == rows.wantedHash[to] && from != to) {
+                const int slot = from - to + rowCount;
+                ++anchors[static_cast<size_t>(slot)];
+                if (anchors[static_cast<size_t>(slot)] >
+                        anchors[static_cast<size_t>(mostAnchored)] ||
+                    (anchors[static_cast<size_t>(slot)] ==
+                         anchors[static_cast<size_t>(mostAnchored)] &&
+                     slot < mostAnchored))
+                    mostAnchored = slot;
             }
-    // For a band of rows top..bottom scrolled by shift, the cells saved are
-    // those of its moved rows (in place less moved) and of its uncovered
-    // rows (in place less whole). As running sums: moved[k] of the first k
-    // rows moved by this shift, uncovered[k] of the first k rows uncovered.
-    Candidate best;
-    ByRow<int> moved{}, uncovered{};
-    for (int row = 1; row <= rows; ++row)
-        uncovered[row] = uncovered[row - 1] + inPlace[row] - whole[row];
-    for (int shift = -(rows - 1); shift <= rows - 1; ++shift) {
-        const int slot = shift + rows;
-        if (shift == 0 || !anchored[static_cast<size_t>(slot)])
-            continue;
-        const int distance = shift > 0 ? shift : -shift;
-        Candidate forShift;
-        for (int row = 1; row <= rows; ++row) {
-            const int from = row + shift;
-            moved[row] = moved[row - 1] +
-                         (from >= 1 && from <= rows ? inPlace[row] - movedCost(from, row) : 0);
-        }
-        if (shift > 0) {
-            // Up: rows top..bottom-distance moved, then the uncovered ones.
-            // For each bottom the best top is where moved[top - 1] is least.
-            int least = 0; // the k of the least moved[k] so far, k <= bottom - distance - 1
-            for (int bottom = distance + 1; bottom <= rows; ++bottom) {
-                const int k = bottom - distance - 1;
-                if (moved[k] < moved[least])
-                    least = k;
-                const Candidate candidate{{least + 1, bottom, shift},
-                                          moved[bottom - distance] - moved[least] +
-                                              uncovered[bottom] - uncovered[bottom - distance]};
-                if (better(candidate, forShift))
-                    forShift = candidate;
-            }
-        } else {
-            // Down: the uncovered rows top..top+distance-1, then the moved
-            // ones. For each top the best bottom is where moved[bottom] is
-            // most, the lowest of equals.
-            ByRow<int> most{}; // most[k]: the bottom >= k of the most moved[bottom]
-            most[rows] = rows;
-            for (int k = rows - 1; k >= 1; --k)
-                most[k] = moved[k] > moved[most[k + 1]] ? k : most[k + 1];
-            for (int top = 1; top + distance <= rows; ++top) {
-                const int bottom = most[top + distance];
-                const Candidate candidate{{top, bottom, shift},
-                                          uncovered[top + distance - 1] - uncovered[top - 1] +
-                                              moved[bottom] - moved[top + distance - 1]};
-                if (better(candidate, forShift))
-                    forShift = candidate;
-            }
-        }
-        // Of shifts that save as much, the first.
-        if (forShift.saving > best.saving)
-            best = forShift;
+    ByRow<int> uncovered;
+    uncovered[0] = 0;
+    int totalInPlace = 0;
+    for (int row = 1; row <= rowCount; ++row) {
+        uncovered[row] = uncovered[row - 1] + rows.inPlace[row] - rows.whole[row];
+        totalInPlace += rows.inPlace[row];
     }
+    // No band of a shift saves more than every cell drawn in place less
+    // those its uncovered rows draw, which are `distance` rows together:
+    // the shift that most rows moved by is weighed first, and a shift whose
+    // bound cannot beat the best so far is not weighed at all.
+    auto bound = [&](int distance) {
+        int window = 0; // the cells the `distance` rows up to `row` draw whole
+        for (int row = 1; row <= distance; ++row)
+            window += rows.whole[row];
+        int least = window;
+        for (int row = distance + 1; row <= rowCount; ++row) {
+            window += rows.whole[row] - rows.whole[row - distance];
+            least = std::min(least, window);
+        }
+        return totalInPlace - least;
+    };
+    // Of shifts that save as much, the first.
+    Candidate best;
+    auto weigh = [&](int slot) {
+        const int shift = slot - rowCount;
+        if (shift == 0 || anchors[static_cast<size_t>(slot)] == 0)
+            return;
+        const int distance = shift > 0 ? shift : -shift;
+        const int most = bound(distance);
+        if (most < best.saving || (most == best.saving && shift > best.band.shift))
+            return;
+        const Candidate forShift = bestOfShift(rows, uncovered, shift);
+        if (forShift.saving > best.saving ||
+            (forShift.saving == best.saving && forShift.saving > 0 && shift < best.band.shift))
+            best = forShift;
+    };
+    weigh(mostAnchored);
+    for (int slot = 1; slot < 2 * rowCount; ++slot)
+        if (slot != mostAnchored)
+            weigh(slot);
     if (best.saving <= 0)
         return std::nullopt;
     return FoundBand{best.band, best.saving};
