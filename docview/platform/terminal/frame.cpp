@@ -17,6 +17,15 @@ const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
     return platform::cellAt(wanted.cells, col, row);
 }
 
+// A frame to build on what the terminal shows, with room for the bytes of
+// most at once: a frame grows a few bytes at a time.
+Frame startFrame(Shown shown) {
+    constexpr size_t room = 2048; // a page is about 1 kB
+    Frame frame{{}, std::move(shown)};
+    frame.bytes.reserve(room);
+    return frame;
+}
+
 // ---- The screen on the terminal ----------------------------------------------
 
 // The screen stands centred in a wider terminal (screenLeft); rows below a
@@ -562,7 +571,7 @@ void drawAsideFromPen(Frame& frame, const Wanted& wanted, const Controls& c) {
 // Clears the screen: blank in the colour most cells want where the terminal
 // erases in colour and the screen fills it, else not known.
 Frame cleared(const Shown& shown, const Wanted& wanted, const Controls& c) {
-    Frame frame{{}, shown};
+    Frame frame = startFrame(shown);
     const size_t cells = static_cast<size_t>(c.screenRows) * columns;
     frame.shown.cells.assign(2 * cells, 0);
     frame.shown.known.assign(cells, 0);
@@ -618,12 +627,12 @@ Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
         findBand(shown, wanted.cells, c.screenRows, c.erasesInColour);
     const Scrolling scrolling = found ? scrollingFor(found->band, shown.pen, c) : Scrolling{};
     if (!found || !scrolling.steps.possible)
-        return finished(Frame{{}, std::move(shown)}, wanted, c);
+        return finished(startFrame(std::move(shown)), wanted, c);
     const bool clearWin = static_cast<size_t>(found->cellsSaved) > 2 * controlBytes(scrolling);
     std::optional<Frame> inPlace;
     if (!clearWin)
-        inPlace = finished(Frame{{}, shown}, wanted, c);
-    Frame scrolled{{}, std::move(shown)};
+        inPlace = finished(startFrame(shown), wanted, c);
+    Frame scrolled = startFrame(std::move(shown));
     scroll(scrolled, found->band, scrolling, wanted, c);
     drawAsideFromPen(scrolled, wanted, c);
     scrolled = finished(std::move(scrolled), wanted, c);

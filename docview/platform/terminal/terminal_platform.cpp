@@ -198,9 +198,11 @@ void showUnlessInputPending() {
 // Where decoded input goes: what is typed while the notice hides the screen
 // is not acted on, so the user gets back the screen they left.
 terminal::DecodedInput& destination() {
+    if (!display::showsNotice())
+        return session().input;
     static terminal::DecodedInput unseen;
     unseen = {};
-    return display::showsNotice() ? unseen : session().input;
+    return unseen;
 }
 
 void readTerminal() {
