@@ -161,25 +161,20 @@ TEST(InputDecoder, AnAwaitedCursorReportIsNoKey) {
     using Place = std::pair<int, int>;
     const struct {
         const char* name;
-        bool awaited;
         std::vector<Piece> pieces;
         std::vector<Key> keys;
         std::optional<Place> place;
+        bool awaited = true;
     } cases[] = {
-        {"the answer", true, {"\x1b[1;5R"}, {}, Place{1, 5}},
-        {"not awaited: F3", false, {"\x1b[1;5R"}, {Key::f3}, std::nullopt},
+        {"the answer", {"\x1b[1;5R"}, {}, Place{1, 5}},
+        {"not awaited: F3", {"\x1b[1;5R"}, {Key::f3}, std::nullopt, false},
         {"in pieces with the escape wait running out between",
-         true,
          {"j\x1b[2", timeout, "4;8", timeout, "0Rj"},
          {typed('j'), typed('j')},
          Place{24, 80}},
-        {"only the first counts", true, {"\x1b[3;4R\x1b[1;5R"}, {Key::f3}, Place{3, 4}},
-        {"keys before it stay keys",
-         true,
-         {"\x1b[A\x1b[1;2A\x1b[7;1R"},
-         {Key::up, Key::up},
-         Place{7, 1}},
-        {"F3 without numbers stays F3", true, {"\x1b[R"}, {Key::f3}, std::nullopt},
+        {"only the first counts", {"\x1b[3;4R\x1b[1;5R"}, {Key::f3}, Place{3, 4}},
+        {"keys before it stay keys", {"\x1b[A\x1b[1;2A\x1b[7;1R"}, {Key::up, Key::up}, Place{7, 1}},
+        {"F3 without numbers stays F3", {"\x1b[R"}, {Key::f3}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
