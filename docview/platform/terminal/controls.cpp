@@ -1,6 +1,6 @@
 #include "platform/terminal/controls.hpp"
 
-#include <curses.h>
+#include "platform/terminal/parameters.hpp"
 
 namespace terminal {
 
@@ -37,11 +37,10 @@ const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::
 
 const std::string& formatAndKeep(const Numbered& control, int first, int second) {
     const int from = control.places ? 1 : 0;
-    const char* text = control.format.empty()
-                           ? nullptr
-                           : tiparm(control.format.c_str(), first - from, second - from);
     return keep(control.formatted, static_cast<size_t>(first), static_cast<size_t>(second),
-                text != nullptr ? text : "");
+                control.format.empty()
+                    ? std::string()
+                    : terminfo::withParameters(control.format, first - from, second - from));
 }
 
 } // namespace terminal

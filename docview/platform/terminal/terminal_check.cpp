@@ -3,9 +3,7 @@
 #include "platform/terminal/terminfo.hpp"
 
 #include <cstdlib>
-#include <curses.h>
 #include <fcntl.h>
-#include <term.h>
 #include <unistd.h>
 
 namespace terminal {
@@ -40,8 +38,7 @@ std::string whyUnusable() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == 0)
         return "TERM is not set, so the terminal type is unknown";
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+    if (!terminfo::load(type))
         return "unknown terminal type \"" + printable(type) + "\"";
     if (terminfo::capability("cup").empty())
         return "the terminal type \"" + printable(type) + "\" cannot place the cursor";

@@ -1,4 +1,5 @@
-// Strings of the terminal's description (loaded by the start-up check).
+// The terminal's description, read once at start, and the controls the
+// display draws with, taken from it.
 #pragma once
 
 #include "platform/terminal/controls.hpp"
@@ -7,7 +8,13 @@
 
 namespace terminal::terminfo {
 
-// A string capability by its terminfo name; empty when the terminal has none.
+// Reads the description of a terminal type (TERM's value) and keeps it for
+// what follows; false when there is none, or only a generic one, which
+// says too little to draw with.
+bool load(const char* type);
+
+// A string capability by its terminfo name, with its padding done; empty
+// when the terminal has none.
 std::string capability(const char* name);
 
 // Everything the display draws with, for a terminal of this size, with its
