@@ -167,7 +167,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
         rows.shown[row] = shownCell(shown, 1, row);
         rows.wanted[row] = platform::cellAt(cells, 1, row);
         const uint8_t* known = &shown.known[shownIndex(1, row)];
-        rows.known[row] = std::memchr(known, 0, columns) == nullptr ? nullptr : known;
+        rows.known[row] = allKnown(known) ? nullptr : known;
         rows.shownHash[row] = hashOf(rows.shown[row]);
         rows.wantedHash[row] = hashOf(rows.wanted[row]);
     }

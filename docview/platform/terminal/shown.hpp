@@ -47,12 +47,25 @@ inline void setShown(Shown& shown, int col, int row, uint8_t glyph, uint8_t attr
     shown.cells[2 * at + 1] = attribute;
     shown.known[at] = 1;
 }
+// Whether every cell of a row is known, from its first in `known`: each is
+// 0 or 1, so eight at a time are all 1 together.
+inline bool allKnown(const uint8_t* known) {
+    constexpr size_t columns = platform::screenColumns;
+    static_assert(columns % 8 == 0);
+    uint64_t all = ~uint64_t{0};
+    for (size_t i = 0; i < columns; i += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, known + i, sizeof eight);
+        all &= eight;
+    }
+    return all == 0x0101010101010101ULL;
+}
 // Whether the whole row is known and shows these cells (the row's first).
 inline bool rowShows(const Shown& shown, int row, const uint8_t* wanted) {
     const size_t at = shownIndex(1, row);
     constexpr size_t columns = platform::screenColumns;
     return std::memcmp(&shown.cells[2 * at], wanted, 2 * columns) == 0 &&
-           std::memchr(&shown.known[at], 0, columns) == nullptr;
+           allKnown(&shown.known[at]);
 }
 
 } // namespace terminal
