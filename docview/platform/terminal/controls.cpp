@@ -18,8 +18,10 @@ void place(KeptStrings& strings, uint32_t key, uint32_t at) {
 } // namespace
 
 const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::string string) {
+    if (!strings.store)
+        strings.store.emplace();
     // At most half full, so that a probe ends soon.
-    if (2 * (strings.store.size() + 1) > strings.keys.size()) {
+    if (2 * (strings.store->size() + 1) > strings.keys.size()) {
         KeptStrings grown;
         const size_t slots = strings.keys.empty() ? 64 : 2 * strings.keys.size();
         grown.keys.assign(slots, 0);
@@ -30,9 +32,9 @@ const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::
         strings.keys = std::move(grown.keys);
         strings.places = std::move(grown.places);
     }
-    place(strings, keptKey(first, second), static_cast<uint32_t>(strings.store.size()));
-    strings.store.push_back(std::move(string));
-    return strings.store.back();
+    place(strings, keptKey(first, second), static_cast<uint32_t>(strings.store->size()));
+    strings.store->push_back(std::move(string));
+    return strings.store->back();
 }
 
 const std::string& formatAndKeep(const Numbered& control, int first, int second) {

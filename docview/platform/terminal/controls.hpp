@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ namespace terminal {
 struct KeptStrings {
     std::vector<uint32_t> keys;   // the pair, one number each; 0: free slot
     std::vector<uint32_t> places; // where in `store`
-    std::deque<std::string> store;
+    // Made with the first string: an empty deque already takes two heap
+    // blocks, and a terminal's controls hold a few dozen of these records.
+    std::optional<std::deque<std::string>> store;
 };
 
 // Both numbers below 2^16; the pair as one non-zero key.
@@ -45,7 +48,7 @@ inline const std::string* keptAt(const KeptStrings& strings, size_t first, size_
     const uint32_t key = keptKey(first, second);
     for (size_t slot = keptSlot(key, slots);; slot = (slot + 1) & (slots - 1)) {
         if (strings.keys[slot] == key)
-            return &strings.store[strings.places[slot]];
+            return &(*strings.store)[strings.places[slot]];
         if (strings.keys[slot] == 0)
             return nullptr;
     }

@@ -1,9 +1,11 @@
 #include "platform/terminal/description.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,16 +25,23 @@ int littleEndian(const std::string& bytes, size_t at, int size) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not held up by a FIFO or a device named as a description.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return std::nullopt;
-    std::string bytes(largestFile + 1, '\0');
+    // Room for the file as it stands and a byte more: a file that has more
+    // than that, or more than a description can have, is not taken.
+    struct stat status {};
+    const size_t room = fstat(file, &status) == 0 && status.st_size >= 0
+                            ? std::min(static_cast<size_t>(status.st_size), largestFile) + 1
+                            : largestFile + 1;
+    std::string bytes(room, '\0');
     size_t got = 0;
     ssize_t n = 0;
     while (got < bytes.size() && (n = read(file, bytes.data() + got, bytes.size() - got)) > 0)
         got += static_cast<size_t>(n);
     (void)close(file);
-    if (n < 0 || got > largestFile)
+    if (n < 0 || got > largestFile || got == room)
         return std::nullopt;
     bytes.resize(got);
     return bytes;
