@@ -81,7 +81,10 @@ Drawn drawnAs(uint8_t glyph, uint8_t attribute, const Controls& c) {
     return {' ', (fg & 7) << 4 | fg | (fg >= 8 ? colours::brightBackground : 0)};
 }
 
+// Most cells are drawn in the colours of the one before.
 void setColour(Frame& frame, int attribute, const Controls& c) {
+    if (frame.shown.pen.attribute == attribute)
+        return;
     frame.bytes += colours::change(frame.shown.pen.attribute, attribute, c);
     frame.shown.pen.attribute = attribute;
 }
@@ -112,10 +115,19 @@ void advance(Pen& pen, int col, const Controls& c) {
     }
 }
 
+// Most glyphs are one byte: ASCII in any locale.
+void appendGlyph(std::string& bytes, uint8_t glyph, const Controls& c) {
+    const std::string& drawn = c.glyphs[glyph];
+    if (drawn.size() == 1)
+        bytes.push_back(drawn[0]);
+    else
+        bytes += drawn;
+}
+
 void writeCell(Frame& frame, int col, int row, const uint8_t* wanted, const Controls& c) {
     const Drawn drawn = drawnAs(wanted[0], wanted[1], c);
     setColour(frame, drawn.attribute, c);
-    frame.bytes += c.glyphs[drawn.glyph];
+    appendGlyph(frame.bytes, drawn.glyph, c);
     setShown(frame.shown, col, row, wanted[0], wanted[1]);
     advance(frame.shown.pen, onTerminal(col, c), c);
 }
@@ -127,8 +139,9 @@ void writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
     for (int col = first; col < end; ++col) {
         const uint8_t* cell = shownCell(shown, col, row);
         const Drawn drawn = drawnAs(cell[0], cell[1], c);
-        bytes += colours::change(attribute, drawn.attribute, c);
-        bytes += c.glyphs[drawn.glyph];
+        if (drawn.attribute != attribute)
+            bytes += colours::change(attribute, drawn.attribute, c);
+        appendGlyph(bytes, drawn.glyph, c);
         attribute = drawn.attribute;
     }
 }
