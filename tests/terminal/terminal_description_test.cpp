@@ -175,6 +175,9 @@ TEST(TerminalDescription, FoundInTheFirstPlaceThatHasIt) {
 
 TEST(TerminalDescription, ParametersGoInByTheStackLanguage) {
     const std::string setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "%{7}";
     const struct {
         std::string format;
         int first, second;
@@ -198,6 +201,8 @@ TEST(TerminalDescription, ParametersGoInByTheStackLanguage) {
         {"%?%p1%t%?%p2%tA%eB%;%eC%;", 0, 1, "C"},
         {"%?%p1%{1}%=%tone%e%p1%{2}%=%ttwo%eother%;", 2, 0, "two"},
         {"100%% %d", 0, 0, "100% 0"}, // popping an empty stack gives 0
+        {"%p1%x %p1%d", -1, 0, "ffffffff -1"},
+        {deep + "%+%d", 0, 0, "14"}, // pushes past the stack's depth are lost
     };
     for (const auto& c : cases)
         EXPECT_EQ(withParameters(c.format, c.first, c.second), c.expected)

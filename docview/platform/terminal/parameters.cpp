@@ -1,9 +1,9 @@
 #include "platform/terminal/parameters.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
-#include <vector>
 
 namespace terminal::terminfo {
 
@@ -51,9 +51,13 @@ bool printNumber(std::string_view format, size_t& at, int value, std::string& ou
         return false;
     spec += format[p++];
     char text[64];
-    const int length = std::snprintf(text, sizeof text, spec.c_str(), value);
-    if (length > 0)
+    if (spec == "%d") { // nearly every conversion: no need of printf's code
+        const std::to_chars_result digits = std::to_chars(text, text + sizeof text, value);
+        out.append(text, digits.ptr);
+    } else if (const int length = std::snprintf(text, sizeof text, spec.c_str(), value);
+               length > 0) {
         out.append(text, std::min(static_cast<size_t>(length), sizeof text - 1));
+    }
     at = p;
     return true;
 }
@@ -108,14 +112,15 @@ int variableIndex(char name) {
 std::string withParameters(std::string_view format, int first, int second) {
     int parameters[9] = {first, second};
     int variables[52] = {};
-    std::vector<int> stack;
-    const auto pop = [&stack] {
-        if (stack.empty())
-            return 0;
-        const int value = stack.back();
-        stack.pop_back();
-        return value;
+    // Descriptions push two or three numbers; past this depth a push is lost.
+    constexpr int deepest = 32;
+    int stack[deepest];
+    int depth = 0;
+    const auto push = [&stack, &depth](int value) {
+        if (depth < deepest)
+            stack[depth++] = value;
     };
+    const auto pop = [&stack, &depth] { return depth > 0 ? stack[--depth] : 0; };
     std::string out;
     for (size_t at = 0; at < format.size();) {
         const char c = format[at++];
@@ -135,7 +140,7 @@ std::string withParameters(std::string_view format, int first, int second) {
         }
         case 'p':
             if (at < format.size() && format[at] >= '1' && format[at] <= '9')
-                stack.push_back(parameters[format[at++] - '1']);
+                push(parameters[format[at++] - '1']);
             break;
         case 'P':
         case 'g':
@@ -144,13 +149,13 @@ std::string withParameters(std::string_view format, int first, int second) {
                     if (op == 'P')
                         variables[v] = pop();
                     else
-                        stack.push_back(variables[v]);
+                        push(variables[v]);
                 }
             }
             break;
         case '\'': // %'c'
             if (at + 1 < format.size()) {
-                stack.push_back(static_cast<unsigned char>(format[at]));
+                push(static_cast<unsigned char>(format[at]));
                 at += 2;
             }
             break;
@@ -159,14 +164,14 @@ std::string withParameters(std::string_view format, int first, int second) {
             while (at < format.size() && isDigit(format[at]))
                 value = value * 10 + static_cast<unsigned>(format[at++] - '0');
             at += at < format.size() && format[at] == '}' ? 1 : 0;
-            stack.push_back(static_cast<int>(value));
+            push(static_cast<int>(value));
             break;
         }
         case '!':
-            stack.push_back(pop() == 0 ? 1 : 0);
+            push(pop() == 0 ? 1 : 0);
             break;
         case '~':
-            stack.push_back(~pop());
+            push(~pop());
             break;
         case 'i':
             ++parameters[0];
@@ -196,12 +201,12 @@ std::string withParameters(std::string_view format, int first, int second) {
         case 'A':
         case 'O': {
             const int b = pop(), a = pop();
-            stack.push_back(operate(op, a, b));
+            push(operate(op, a, b));
             break;
         }
         default: { // a conversion; anything else is not one, and writes nothing
             size_t from = at - 1;
-            if (printNumber(format, from, stack.empty() ? 0 : stack.back(), out)) {
+            if (printNumber(format, from, depth > 0 ? stack[depth - 1] : 0, out)) {
                 (void)pop();
                 at = from;
             }
