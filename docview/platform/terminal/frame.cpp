@@ -303,9 +303,12 @@ void drawRow(Frame& frame, const Wanted& wanted, int row, const Controls& c) {
         setShown(frame.shown, col, row, ' ', blank);
 }
 
-void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c) {
+// Every row but those of a band drawn already, for which drawing again
+// would send nothing.
+void drawScreen(Frame& frame, const Wanted& wanted, const Controls& c, const Band& drawn) {
     for (int row = 1; row <= c.screenRows; ++row)
-        drawRow(frame, wanted, row, c);
+        if (row < drawn.top || row > drawn.bottom)
+            drawRow(frame, wanted, row, c);
 }
 
 // ---- Scroll regions ----------------------------------------------------------
@@ -561,14 +564,14 @@ void scroll(Frame& frame, const Band& band, const Scrolling& scrolling, const Wa
 // Other rows that changed (the status bar's) are drawn between a save and a
 // restore of the cursor, which takes the pen back there in 4 bytes, not in
 // a move and a change of colours at the next scroll.
-void drawAsideFromPen(Frame& frame, const Wanted& wanted, const Controls& c) {
+void drawAsideFromPen(Frame& frame, const Wanted& wanted, const Band& band, const Controls& c) {
     if (c.saveCursor.empty() || c.restoreCursor.empty() || wanted.cursorVisible)
         return;
     const size_t mark = frame.bytes.size();
     const Pen kept = frame.shown.pen;
     frame.bytes += c.saveCursor;
     const size_t saved = frame.bytes.size();
-    drawScreen(frame, wanted, c);
+    drawScreen(frame, wanted, c, band);
     if (frame.bytes.size() == saved) {
         frame.bytes.resize(mark);
         return;
@@ -625,8 +628,8 @@ void placeCursor(Frame& frame, const Wanted& wanted, const Controls& c) {
     frame.shown.pen.row = wanted.cursorRow;
 }
 
-Frame finished(Frame frame, const Wanted& wanted, const Controls& c) {
-    drawScreen(frame, wanted, c);
+Frame finished(Frame frame, const Wanted& wanted, const Controls& c, const Band& drawn = {}) {
+    drawScreen(frame, wanted, c, drawn);
     placeCursor(frame, wanted, c);
     return frame;
 }
@@ -647,8 +650,8 @@ Frame changes(Shown shown, const Wanted& wanted, const Controls& c) {
         inPlace = finished(startFrame(shown), wanted, c);
     Frame scrolled = startFrame(std::move(shown));
     scroll(scrolled, found->band, scrolling, wanted, c);
-    drawAsideFromPen(scrolled, wanted, c);
-    scrolled = finished(std::move(scrolled), wanted, c);
+    drawAsideFromPen(scrolled, wanted, found->band, c);
+    scrolled = finished(std::move(scrolled), wanted, c, found->band);
     if (inPlace && inPlace->bytes.size() <= scrolled.bytes.size())
         return std::move(*inPlace);
     return scrolled;
