@@ -1,32 +1,12 @@
 // Strings kept by a pair of numbers: each found again, where it was first
 // kept, however many come after it.
+#include "allocation_count.hpp"
 #include "platform/terminal/controls.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-// The heap blocks this test program makes through operator new.
-namespace {
-std::atomic<long> madeBlocks{0};
-}
-
-void* operator new(std::size_t size) {
-    ++madeBlocks;
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace terminal {
 namespace {
@@ -34,12 +14,12 @@ namespace {
 // A terminal's controls hold a few dozen of these records, made at start:
 // one with nothing kept takes no heap.
 TEST(KeptStrings, RecordsWithNothingKeptTakeNoHeap) {
-    const long before = madeBlocks;
+    const long before = allocationCount();
     const Controls controls;
     const Controls copied = controls; // as the display keeps its own
-    EXPECT_EQ(madeBlocks - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_EQ(keep(copied.moveTo.formatted, 1, 1, "kept"), "kept");
-    EXPECT_GT(madeBlocks - before, 0);
+    EXPECT_GT(allocationCount() - before, 0);
 }
 
 TEST(KeptStrings, EachIsFoundWhereItWasKeptAsTheTableGrows) {
