@@ -180,6 +180,7 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     // nothing to draw (a blank one where erasing is in colour) saves
     // nothing by moving. The wanted rows are chained by the top bits of
     // their hashes, so that each shown row meets only those it may equal.
+    static_assert(platform::maxScreenRows <= 255, "a shift's count of rows fits a byte");
     std::array<uint8_t, 2 * platform::maxScreenRows + 1> anchors{};
     constexpr int hashBits = 6;
     std::array<int, 1 << hashBits> firstWithBits{}; // 0: none
