@@ -30,8 +30,8 @@ constexpr Named strings[] = {
     {"mgc", 270}, {"kmous", 355}, {"setaf", 359}, {"setab", 360}, {"smglr", 368},
 };
 constexpr int autoMargin = 1, lateWrap = 4, genericType = 6, keepsAbove = 11, keepsBelow = 12,
-              flowControl = 20, noPadCharacter = 25, erasesInColour = 28; // flags
-constexpr int paddingBaud = 5, colours = 13;                              // numbers
+              noPadCharacter = 25, erasesInColour = 28; // flags
+constexpr int colours = 13;                             // numbers
 
 std::optional<Description> loaded;
 PaddingRule padding;
