@@ -37,24 +37,24 @@ size_t skipPart(std::string_view format, size_t at, bool orElse) {
 // %[[:]flags][width[.precision]]conversion, as printf takes it, from just
 // after the %; false (and nothing written) when it is not one.
 bool printNumber(std::string_view format, size_t& at, int value, std::string& out) {
-    std::string spec = "%";
+    std::string printfFormat = "%";
     size_t p = at;
     const bool colon = p < format.size() && format[p] == ':';
     p += colon ? 1 : 0;
     // Without the colon, - and + are subtraction and addition.
     while (p < format.size() && (format[p] == '#' || format[p] == ' ' ||
                                  (colon && (format[p] == '-' || format[p] == '+'))))
-        spec += format[p++];
+        printfFormat += format[p++];
     while (p < format.size() && (isDigit(format[p]) || format[p] == '.'))
-        spec += format[p++];
+        printfFormat += format[p++];
     if (p >= format.size() || std::string_view("doxX").find(format[p]) == std::string_view::npos)
         return false;
-    spec += format[p++];
+    printfFormat += format[p++];
     char text[64];
-    if (spec == "%d") { // nearly every conversion: no need of printf's code
+    if (printfFormat == "%d") { // nearly every conversion: no need of printf's code
         const std::to_chars_result digits = std::to_chars(text, text + sizeof text, value);
         out.append(text, digits.ptr);
-    } else if (const int length = std::snprintf(text, sizeof text, spec.c_str(), value);
+    } else if (const int length = std::snprintf(text, sizeof text, printfFormat.c_str(), value);
                length > 0) {
         out.append(text, std::min(static_cast<size_t>(length), sizeof text - 1));
     }
