@@ -1,7 +1,7 @@
-// What a key costs docview in system calls: the read that takes it, the
-// write of its frame where the screen changed, and the poll that waits for
-// the next key; nothing else. Polls are counted by a library loaded into
-// docview, reads and writes by the kernel (/proc/PID/io).
+// What a key costs docview in system calls: the read that waits for it and
+// takes it, and the write of its frame where the screen changed; nothing
+// else, no poll either. Polls are counted by a library loaded into docview,
+// reads and writes by the kernel (/proc/PID/io).
 #include "key_response.hpp"
 #include "pty_session.hpp"
 #include "scratch_dir.hpp"
@@ -33,7 +33,7 @@ uint64_t ioField(pid_t pid, const std::string& field) {
     return 0;
 }
 
-// Whether the process sleeps in a system call (poll, once it waits for a key).
+// Whether the process sleeps in a system call (the read, once it waits for a key).
 bool sleeping(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -91,7 +91,7 @@ TEST_F(SystemCalls, AKeyCostsItsReadItsFrameAndTheWaitForTheNext) {
         const KeyResponse response = respond(*run, press.keys, 20ms, 300ms);
         const Calls after = now();
         EXPECT_EQ(response.bytes > 0, press.frames > 0) << press.name;
-        EXPECT_EQ(after.polls - before.polls, 1U) << press.name;
+        EXPECT_EQ(after.polls - before.polls, 0U) << press.name;
         EXPECT_EQ(after.reads - before.reads, 1U) << press.name;
         EXPECT_EQ(after.writes - before.writes, press.frames) << press.name;
     }

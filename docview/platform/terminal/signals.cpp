@@ -10,6 +10,7 @@ namespace terminal::signals {
 namespace {
 
 int wakePipe[2] = {-1, -1};
+int wokenReads = -1;
 volatile sig_atomic_t endingSignal = 0;
 volatile sig_atomic_t suspendNoted = 0;
 volatile sig_atomic_t continuedNoted = 0;
@@ -33,6 +34,8 @@ void onSignal(int signalNumber) {
         endingSignal = signalNumber;
     const char byte = 1;
     [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+    if (wokenReads >= 0)
+        (void)fcntl(wokenReads, F_SETFL, O_NONBLOCK);
     errno = savedErrno;
 }
 
@@ -62,6 +65,25 @@ void install() {
 
 int wakeDescriptor() {
     return wakePipe[0];
+}
+
+void wakeReadsOf(int fd) {
+    wokenReads = fd;
+}
+
+ssize_t readUnlessNoted(char* bytes, size_t size) {
+    for (;;) {
+        if (anyNoted()) {
+            errno = EINTR;
+            return -1;
+        }
+        const ssize_t n = read(wokenReads, bytes, size);
+        if (n >= 0 || errno != EAGAIN)
+            return n;
+        // A handler made it non-blocking: blocking again before looking at
+        // what was noted, so that a signal noted after the look does the same.
+        (void)fcntl(wokenReads, F_SETFL, 0);
+    }
 }
 
 void clearWake() {

@@ -1,7 +1,11 @@
 // Signals of the terminal session. The handlers only note the signal and
-// wake the poll through a self-pipe; restoring, suspending and repainting
-// happen in the normal flow, at the next wait.
+// wake the wait: a poll through a self-pipe, a blocking read by making its
+// descriptor non-blocking. Restoring, suspending and repainting happen in
+// the normal flow, at the next wait.
 #pragma once
+
+#include <cstddef>
+#include <sys/types.h>
 
 namespace terminal::signals {
 
@@ -16,6 +20,16 @@ void install();
 
 // Becomes readable when a signal has been noted.
 int wakeDescriptor();
+
+// Reads of this descriptor by readUnlessNoted wake when a signal is noted:
+// the handler makes it non-blocking. It must be an open file description
+// of docview's own, opened blocking, as its flags are shared with every
+// program that holds it.
+void wakeReadsOf(int fd);
+
+// A blocking read of that descriptor that returns -1 with EINTR once a
+// signal is noted, also one noted just before the read began.
+ssize_t readUnlessNoted(char* bytes, size_t size);
 
 struct Noted {
     int ending = 0; // the ending signal, 0 if none

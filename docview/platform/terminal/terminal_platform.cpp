@@ -4,8 +4,10 @@
 //
 // Every wait (key read, key test, wait for input, timed wait, the end)
 // first shows the cell buffer, except that a key read, key test or wait for
-// input shows nothing while more input is already waiting; waiting blocks
-// in poll on the terminal and on the signals' self-pipe, so it costs no CPU.
+// input shows nothing while more input is already waiting. Waiting for the
+// next key blocks in a read of the terminal, which a signal wakes; a wait
+// with a deadline or for something else too blocks in poll on the terminal
+// and on the signals' self-pipe. Neither costs CPU.
 #include "platform/terminal/display.hpp"
 #include "platform/terminal/input_decoder.hpp"
 #include "platform/terminal/mouse_reports.hpp"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
@@ -80,6 +83,10 @@ struct Session {
     // key costs its read, its frame and the wait for the next, no more.
     // What comes meanwhile is read at that wait.
     bool terminalDrained = false;
+    // The terminal's input through an open file description of our own,
+    // whose reads a signal wakes; standard input where none could be opened.
+    int keyboard = STDIN_FILENO;
+    bool readsWake = false;
     bool open = false;
 };
 
@@ -180,7 +187,7 @@ bool inputPending() {
         return true;
     if (session().terminalDrained)
         return false;
-    pollfd terminalInput{STDIN_FILENO, POLLIN, 0};
+    pollfd terminalInput{session().keyboard, POLLIN, 0};
     return poll(&terminalInput, 1, 0) > 0 && (terminalInput.revents & POLLIN) != 0;
 }
 
@@ -205,10 +212,13 @@ terminal::DecodedInput& destination() {
     return unseen;
 }
 
-void readTerminal() {
+// Reads what the terminal holds; when `wait`, first waits for it, or for a
+// signal.
+void readTerminal(bool wait) {
     Session& s = session();
     char bytes[256];
-    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    const ssize_t n = wait ? signals::readUnlessNoted(bytes, sizeof bytes)
+                           : read(s.keyboard, bytes, sizeof bytes);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
         endBySignal(SIGHUP); // the terminal has gone
     if (n > 0) {
@@ -255,7 +265,12 @@ void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
     int timeout = timeoutMilliseconds;
     if (keyUnfinished)
         timeout = timeout < 0 ? escapeWaitLeft() : std::min(timeout, escapeWaitLeft());
-    pollfd fds[3] = {{STDIN_FILENO, static_cast<short>(roomForMore ? POLLIN : 0), 0},
+    // Waiting only for the next key: one read, not a poll and then a read.
+    if (timeout < 0 && also == nullptr && roomForMore && s.readsWake) {
+        readTerminal(true);
+        return;
+    }
+    pollfd fds[3] = {{s.keyboard, static_cast<short>(roomForMore ? POLLIN : 0), 0},
                      {signals::wakeDescriptor(), POLLIN, 0}};
     if (also != nullptr)
         fds[2] = *also;
@@ -269,11 +284,26 @@ void takeInput(int timeoutMilliseconds, pollfd* also = nullptr) {
     if (fds[1].revents & POLLIN)
         handleSignals();
     if (fds[0].revents & POLLIN)
-        readTerminal();
+        readTerminal(false);
     else if (fds[0].revents & (POLLHUP | POLLERR))
         endBySignal(SIGHUP);
     else if (keyUnfinished && escapeWaitLeft() == 0)
         terminal::decodeTimeout(s.decoder, destination()); // a lone Esc is the Esc key
+}
+
+// Our own description of the terminal, so that making it non-blocking
+// touches no other program's.
+void openKeyboard() {
+    Session& s = session();
+    if (s.readsWake)
+        return;
+    const char* name = ttyname(STDIN_FILENO);
+    const int fd = name != nullptr ? ::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return;
+    s.keyboard = fd;
+    s.readsWake = true;
+    signals::wakeReadsOf(fd);
 }
 
 } // namespace
@@ -289,6 +319,7 @@ void start() {
     terminal::keysFromControllingTerminal();
     if (const std::string reason = terminal::whyUnusable(); !reason.empty())
         refuse(reason);
+    openKeyboard();
     signals::install();
     output::open();
     session().escapeWaitMilliseconds = escapeWaitFromEnvironment();
