@@ -77,7 +77,9 @@ struct Session {
     terminal::InputDecoder decoder;
     terminal::DecodedInput input;
     int escapeWaitMilliseconds = 0; // set at start
-    Clock::time_point lastInput;    // when the terminal's last bytes were read
+    // When the terminal's last bytes were read, kept only while they leave a
+    // key unfinished, which is all the time is asked for.
+    Clock::time_point lastInput;
     // The last read took all the terminal held, and nothing was shown since:
     // a look that does not wait takes it that nothing more came, so that a
     // key costs its read, its frame and the wait for the next, no more.
@@ -232,7 +234,8 @@ void readTerminal(bool wait) {
             display::answerCursorPlace(*into.cursorPlace);
             into.cursorPlace.reset();
         }
-        s.lastInput = Clock::now();
+        if (terminal::waitingForMore(s.decoder))
+            s.lastInput = Clock::now();
     }
     s.terminalDrained = n >= 0 && static_cast<size_t>(n) < sizeof bytes;
 }
