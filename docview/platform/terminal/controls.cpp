@@ -6,13 +6,11 @@ namespace terminal {
 
 namespace {
 
-void place(KeptStrings& strings, uint32_t key, uint32_t at) {
-    const size_t slots = strings.keys.size();
-    size_t slot = keptSlot(key, slots);
-    while (strings.keys[slot] != 0)
-        slot = (slot + 1) & (slots - 1);
-    strings.keys[slot] = key;
-    strings.places[slot] = at;
+void place(std::vector<KeptStrings::Slot>& slots, const KeptStrings::Slot& kept) {
+    size_t slot = keptSlot(kept.key, slots.size());
+    while (slots[slot].key != 0)
+        slot = (slot + 1) & (slots.size() - 1);
+    slots[slot] = kept;
 }
 
 } // namespace
@@ -21,18 +19,14 @@ const std::string& keep(KeptStrings& strings, size_t first, size_t second, std::
     if (!strings.store)
         strings.store.emplace();
     // At most half full, so that a probe ends soon.
-    if (2 * (strings.store->size() + 1) > strings.keys.size()) {
-        KeptStrings grown;
-        const size_t slots = strings.keys.empty() ? 64 : 2 * strings.keys.size();
-        grown.keys.assign(slots, 0);
-        grown.places.assign(slots, 0);
-        for (size_t slot = 0; slot < strings.keys.size(); ++slot)
-            if (strings.keys[slot] != 0)
-                place(grown, strings.keys[slot], strings.places[slot]);
-        strings.keys = std::move(grown.keys);
-        strings.places = std::move(grown.places);
+    if (2 * (strings.store->size() + 1) > strings.slots.size()) {
+        std::vector<KeptStrings::Slot> grown(strings.slots.empty() ? 64 : 2 * strings.slots.size());
+        for (const KeptStrings::Slot& kept : strings.slots)
+            if (kept.key != 0)
+                place(grown, kept);
+        strings.slots = std::move(grown);
     }
-    place(strings, keptKey(first, second), static_cast<uint32_t>(strings.store->size()));
+    place(strings.slots, {keptKey(first, second), static_cast<uint32_t>(strings.store->size())});
     strings.store->push_back(std::move(string));
     return strings.store->back();
 }

@@ -20,12 +20,17 @@ namespace terminal {
 
 // Strings made once each and kept by a pair of small numbers, found by one
 // probe of a small open-addressed table: frames look them up for every move
-// and colour change they weigh. A kept string stays where it is (a deque
-// does not move what it holds), so a caller may hold on to it. Kept this
-// way a few hundred strings take a few kB, not a table row per first number.
+// and colour change they weigh. A slot holds both the key and the place of
+// its string, so that a look-up reads one slot, then the string. A kept string
+// stays where it is (a deque does not move what it holds), so a caller may
+// hold on to it. Kept this way a few hundred strings take a few kB, not a
+// table row per first number.
 struct KeptStrings {
-    std::vector<uint32_t> keys;   // the pair, one number each; 0: free slot
-    std::vector<uint32_t> places; // where in `store`
+    struct Slot {
+        uint32_t key = 0;   // the pair, one number each; 0: free slot
+        uint32_t place = 0; // in `store`
+    };
+    std::vector<Slot> slots;
     // Made with the first string: an empty deque already takes two heap
     // blocks, and a terminal's controls hold a few dozen of these records.
     std::optional<std::deque<std::string>> store;
@@ -42,14 +47,15 @@ inline size_t keptSlot(uint32_t key, size_t slots) {
 
 // The string kept for these numbers, or null before it is kept.
 inline const std::string* keptAt(const KeptStrings& strings, size_t first, size_t second) {
-    const size_t slots = strings.keys.size();
+    const size_t slots = strings.slots.size();
     if (slots == 0)
         return nullptr;
     const uint32_t key = keptKey(first, second);
     for (size_t slot = keptSlot(key, slots);; slot = (slot + 1) & (slots - 1)) {
-        if (strings.keys[slot] == key)
-            return &(*strings.store)[strings.places[slot]];
-        if (strings.keys[slot] == 0)
+        const KeptStrings::Slot& at = strings.slots[slot];
+        if (at.key == key)
+            return &(*strings.store)[at.place];
+        if (at.key == 0)
             return nullptr;
     }
 }
