@@ -1,7 +1,8 @@
 // What the program does for one key, on xterm-256color, without the
 // terminal: the viewer's move and its status bar's "% Read" on the virtual
 // platform, then the frame from what the terminal shows to the new cells.
-// A line down and a page down, from every place in the document.
+// A line down and a page down, from every place in the document; a line
+// down also as it comes after a wait, with the caches taken by others.
 
 #include "described_terminal.hpp"
 #include "platform/terminal/frame.hpp"
@@ -13,6 +14,9 @@
 #include "viewer/viewer.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -39,8 +43,18 @@ struct Program {
     }
 };
 
+// Most of what a key touches has left the processor's caches while the
+// reader waited for it: other programs ran meanwhile. Twice the largest
+// cache there is here.
+void runOthersMeanwhile() {
+    static std::vector<uint8_t> others(64 << 20);
+    for (size_t i = 0; i < others.size(); i += 64)
+        ++others[i];
+    benchmark::DoNotOptimize(others.data());
+}
+
 // Each key's move, then its frame; the frame's bytes, as a counter.
-template <typename Move> void keys(benchmark::State& state, Move move) {
+template <typename Move> void keys(benchmark::State& state, Move move, bool afterIdle = false) {
     setUpViewer();
     Program program;
     program.viewer.windows.statusBar.open(Saving::none);
@@ -50,6 +64,11 @@ template <typename Move> void keys(benchmark::State& state, Move move) {
         if (lastLineOfPage(program.viewer.topLine) == lastLine) {
             state.PauseTiming();
             program.toTheTop();
+            state.ResumeTiming();
+        }
+        if (afterIdle) {
+            state.PauseTiming();
+            runOthersMeanwhile();
             state.ResumeTiming();
         }
         move(program.viewer);
@@ -62,11 +81,17 @@ template <typename Move> void keys(benchmark::State& state, Move move) {
     state.counters["bytes_per_key"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
 
+void moveALineDown(ViewerState& viewer) {
+    ++viewer.topLine;
+    scrollPageDown(viewer.windows.pane, viewer.topLine);
+}
+
 void lineDown(benchmark::State& state) {
-    keys(state, [](ViewerState& viewer) {
-        ++viewer.topLine;
-        scrollPageDown(viewer.windows.pane, viewer.topLine);
-    });
+    keys(state, moveALineDown);
+}
+
+void lineDownAfterIdle(benchmark::State& state) {
+    keys(state, moveALineDown, true);
 }
 
 void pageDown(benchmark::State& state) {
@@ -79,5 +104,6 @@ void pageDown(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(lineDown);
+BENCHMARK(lineDownAfterIdle)->Iterations(1000);
 BENCHMARK(pageDown);
 BENCHMARK_MAIN();
