@@ -85,26 +85,31 @@ bool better(const Candidate& candidate, const Candidate& best) {
 }
 
 // What the search knows of each row: its cells shown and wanted, and its
-// cost in cells drawn in place and drawn whole (after being uncovered).
-// Only rows 1 to count are set: the rest are never read, and clearing
-// them would cost more than the search.
+// cost in cells drawn in place and drawn whole (after being uncovered). Row
+// by row, so that the rows of a screen lie together. Only rows 1 to count
+// are set: the rest are never read, and clearing them would cost more than
+// the search.
+struct Row {
+    const uint8_t *shown, *wanted;
+    const uint8_t* known; // of the shown row; null: every cell known
+    uint64_t shownHash, wantedHash;
+    int inPlace, whole;
+};
+
 struct Rows {
     int count;
-    ByRow<const uint8_t*> shown, wanted;
-    ByRow<const uint8_t*> known; // of the shown row; null: every cell known
-    ByRow<uint64_t> shownHash, wantedHash;
-    ByRow<int> inPlace, whole;
+    ByRow<Row> at;
 };
 
 // A moved row costs the cells that differ from the row wanted where it
 // lands: none where the rows are the same, as most of a band's are.
 int movedCost(const Rows& rows, int from, int to) {
-    if (rows.known[from] != nullptr)
-        return differentCells(rows.shown[from], rows.known[from], rows.wanted[to]);
-    if (rows.shownHash[from] == rows.wantedHash[to] &&
-        std::memcmp(rows.shown[from], rows.wanted[to], 2 * columns) == 0)
+    if (rows.at[from].known != nullptr)
+        return differentCells(rows.at[from].shown, rows.at[from].known, rows.at[to].wanted);
+    if (rows.at[from].shownHash == rows.at[to].wantedHash &&
+        std::memcmp(rows.at[from].shown, rows.at[to].wanted, 2 * columns) == 0)
         return 0;
-    return differentCells(rows.shown[from], rows.wanted[to]);
+    return differentCells(rows.at[from].shown, rows.at[to].wanted);
 }
 
 // The band of this shift that saves most, by the order `better` keeps.
@@ -119,8 +124,9 @@ Candidate bestOfShift(const Rows& rows, const ByRow<int>& uncovered, int shift) 
     moved[0] = 0;
     for (int row = 1; row <= n; ++row) {
         const int from = row + shift;
-        moved[row] = moved[row - 1] +
-                     (from >= 1 && from <= n ? rows.inPlace[row] - movedCost(rows, from, row) : 0);
+        moved[row] =
+            moved[row - 1] +
+            (from >= 1 && from <= n ? rows.at[row].inPlace - movedCost(rows, from, row) : 0);
     }
     Candidate forShift;
     if (shift > 0) {
@@ -164,38 +170,41 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     Rows rows;
     rows.count = rowCount;
     for (int row = 1; row <= rowCount; ++row) {
-        rows.shown[row] = shownCell(shown, 1, row);
-        rows.wanted[row] = platform::cellAt(cells, 1, row);
+        rows.at[row].shown = shownCell(shown, 1, row);
+        rows.at[row].wanted = platform::cellAt(cells, 1, row);
         const uint8_t* known = &shown.known[shownIndex(1, row)];
-        rows.known[row] = allKnown(known) ? nullptr : known;
-        rows.shownHash[row] = hashOf(rows.shown[row]);
-        rows.wantedHash[row] = hashOf(rows.wanted[row]);
+        rows.at[row].known = allKnown(known) ? nullptr : known;
+        rows.at[row].shownHash = hashOf(rows.at[row].shown);
+        rows.at[row].wantedHash = hashOf(rows.at[row].wanted);
     }
     for (int row = 1; row <= rowCount; ++row) {
-        rows.inPlace[row] = movedCost(rows, row, row);
-        rows.whole[row] = erasesInColour ? uncoveredCost(rows.wanted[row]) : columns;
+        rows.at[row].inPlace = movedCost(rows, row, row);
+        rows.at[row].whole = erasesInColour ? uncoveredCost(rows.at[row].wanted) : columns;
     }
     // Only shifts by which some row moved unchanged, as the rows' hashes
     // tell, are weighed: [shift + rows], counting the rows. A row that costs
-    // nothing to draw (a blank one where erasing is in colour) saves
-    // nothing by moving. The wanted rows are chained by the top bits of
+    // nothing to draw (one shown already, a blank one where erasing is in
+    // colour) saves nothing by moving: a window opened over a page with
+    // blank lines weighs no shift. The wanted rows are chained by the top bits of
     // their hashes, so that each shown row meets only those it may equal.
     static_assert(platform::maxScreenRows <= 255, "a shift's count of rows fits a byte");
     std::array<uint8_t, 2 * platform::maxScreenRows + 1> anchors{};
     constexpr int hashBits = 6;
     std::array<int, 1 << hashBits> firstWithBits{}; // 0: none
-    ByRow<int> nextWithBits{};
+    ByRow<int> nextWithBits;                        // set for each row chained, the only ones read
     auto bitsOf = [](uint64_t hash) { return static_cast<size_t>(hash >> (64 - hashBits)); };
     for (int to = 1; to <= rowCount; ++to)
-        if (rows.whole[to] > 0) {
-            nextWithBits[to] = firstWithBits[bitsOf(rows.wantedHash[to])];
-            firstWithBits[bitsOf(rows.wantedHash[to])] = to;
+        if (rows.at[to].whole > 0 && rows.at[to].inPlace > 0) {
+            nextWithBits[to] = firstWithBits[bitsOf(rows.at[to].wantedHash)];
+            firstWithBits[bitsOf(rows.at[to].wantedHash)] = to;
         }
     int mostAnchored = 0; // the slot of most rows, the first of equals; 0: none
     for (int from = 1; from <= rowCount; ++from)
-        for (int to = rows.known[from] == nullptr ? firstWithBits[bitsOf(rows.shownHash[from])] : 0;
+        for (int to = rows.at[from].known == nullptr
+                          ? firstWithBits[bitsOf(rows.at[from].shownHash)]
+                          : 0;
              to != 0; to = nextWithBits[to])
-            if (rows.shownHash[from] == rows.wantedHash[to] && from != to) {
+            if (rows.at[from].shownHash == rows.at[to].wantedHash && from != to) {
                 const int slot = from - to + rowCount;
                 ++anchors[static_cast<size_t>(slot)];
                 if (anchors[static_cast<size_t>(slot)] >
@@ -209,8 +218,8 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     uncovered[0] = 0;
     int totalInPlace = 0;
     for (int row = 1; row <= rowCount; ++row) {
-        uncovered[row] = uncovered[row - 1] + rows.inPlace[row] - rows.whole[row];
-        totalInPlace += rows.inPlace[row];
+        uncovered[row] = uncovered[row - 1] + rows.at[row].inPlace - rows.at[row].whole;
+        totalInPlace += rows.at[row].inPlace;
     }
     // No band of a shift saves more than every cell drawn in place less
     // those its uncovered rows draw, which are `distance` rows together:
@@ -219,10 +228,10 @@ std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int 
     auto bound = [&](int distance) {
         int window = 0; // the cells the `distance` rows up to `row` draw whole
         for (int row = 1; row <= distance; ++row)
-            window += rows.whole[row];
+            window += rows.at[row].whole;
         int least = window;
         for (int row = distance + 1; row <= rowCount; ++row) {
-            window += rows.whole[row] - rows.whole[row - distance];
+            window += rows.at[row].whole - rows.at[row - distance].whole;
             least = std::min(least, window);
         }
         return totalInPlace - least;

@@ -23,9 +23,9 @@ struct FoundBand {
 };
 
 // The band whose scroll leaves the fewest cells to draw, if one leaves
-// fewer than drawing in place, of the shifts by which some row moved
-// unchanged (found by the rows' hashes). erasesInColour: uncovered rows come in blank in the
-// current colours, so their blanks need no drawing. Both hold a screen of this many rows.
+// fewer than drawing in place, of the shifts by which some row not shown
+// already moved unchanged (found by the rows' hashes). erasesInColour: uncovered rows come in blank
+// in the current colours, so their blanks need no drawing. Both hold a screen of this many rows.
 std::optional<FoundBand> findBand(const Shown& shown, const uint8_t* cells, int rows,
                                   bool erasesInColour);
 
