@@ -18,9 +18,12 @@ const uint8_t* wantedAt(const Wanted& wanted, int col, int row) {
 }
 
 // A frame to build on what the terminal shows, with room for the bytes of
-// most at once: a frame grows a few bytes at a time.
+// most at once: a frame grows a few bytes at a time. A line's frame is tens
+// of bytes, a page's about 1 kB. The room is the most the C library's
+// allocator hands out from its per-thread cache (1015 bytes and the string's
+// end), without searching its free lists.
 Frame startFrame(Shown shown) {
-    constexpr size_t room = 2048; // a page is about 1 kB
+    constexpr size_t room = 1015;
     Frame frame{{}, std::move(shown)};
     frame.bytes.reserve(room);
     return frame;
@@ -146,6 +149,30 @@ void writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
     }
 }
 
+// The one cell between the pen and the cell, shown already in the pen's
+// colours and drawn in one byte, is written again where no move one column
+// right is one byte (moves to the first column, place or count are the
+// shortest of theirs): then that is shortest. Such a gap, a blank between
+// two words, is most of a row's moves, which need no weighing then.
+// Whether it was written.
+bool writeGapAgain(Frame& frame, int col, int row, int attribute, const Controls& c) {
+    Pen& pen = frame.shown.pen;
+    const int gap = col - 1;
+    if (gap < 1 || pen.row != row || pen.col != onTerminal(gap, c) || pen.attribute != attribute ||
+        !knownAt(frame.shown, gap, row) || unwritable(gap, row, c))
+        return false;
+    const uint8_t* cell = shownCell(frame.shown, gap, row);
+    const Drawn drawn = drawnAs(cell[0], cell[1], c);
+    const std::string& glyph = c.glyphs[drawn.glyph];
+    if (drawn.attribute != attribute || glyph.size() != 1 || c.right.size() == 1 ||
+        formatted(c.rightBy, 1).size() == 1 || formatted(c.toColumn, 1).size() == 1 ||
+        formatted(c.moveTo, 1, 1).size() == 1)
+        return false;
+    frame.bytes.push_back(glyph[0]);
+    pen.col = onTerminal(col, c);
+    return true;
+}
+
 // Takes the pen from elsewhere to the cell, ready to draw in this
 // attribute: by a move, or by a move to a cell a little before it and
 // writing again the cells between, whichever is shortest. Only the
@@ -153,6 +180,8 @@ void writeAgain(const Shown& shown, int first, int end, int row, int& attribute,
 void moveTo(Frame& frame, int col, int row, int attribute, const Controls& c) {
     Pen& pen = frame.shown.pen;
     const int target = onTerminal(col, c);
+    if (writeGapAgain(frame, col, row, attribute, c))
+        return;
     Steps bestMove = cheapestMove(pen, target, row, c);
     int bestFirst = col; // the first cell written again; col for none
     size_t bestCost = bestMove.size + colours::change(pen.attribute, attribute, c).size();
