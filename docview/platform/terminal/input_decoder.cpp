@@ -174,6 +174,11 @@ void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInp
     // Other sequences are keys the PC keyboard does not have: dropped.
 }
 
+void forgetCharacter(InputDecoder& decoder) {
+    decoder.multibyte = {};
+    decoder.characterBegun = false;
+}
+
 // A byte that is not part of an escape sequence.
 void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == 0x7F) { // what the Backspace key sends
@@ -181,11 +186,11 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
         return;
     }
     if (byte < 0x20) { // a control key also ends a typed character begun
-        decoder.multibyte = {};
+        forgetCharacter(decoder);
         into.keys.push_back(controlKey(byte));
         return;
     }
-    if (!decoder.utf8 || (byte < 0x80 && std::mbsinit(&decoder.multibyte))) {
+    if (!decoder.utf8 || (byte < 0x80 && !decoder.characterBegun)) {
         into.keys.push_back(typedCharacter(byte));
         return;
     }
@@ -193,10 +198,11 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     wchar_t typed = 0;
     const char c = static_cast<char>(byte);
     const size_t result = std::mbrtowc(&typed, &c, 1, &decoder.multibyte);
-    if (result == static_cast<size_t>(-2))
+    decoder.characterBegun = result == static_cast<size_t>(-2);
+    if (decoder.characterBegun)
         return;
     if (result == static_cast<size_t>(-1)) { // a broken character: drop it, keep a plain key
-        decoder.multibyte = {};
+        forgetCharacter(decoder);
         if (byte < 0x80)
             into.keys.push_back(typedCharacter(byte));
         return;
@@ -227,7 +233,7 @@ void startSequence(InputDecoder& decoder, char introducer) {
 
 void ground(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == escape) {
-        decoder.multibyte = {}; // a character cut off by a key
+        forgetCharacter(decoder); // a character cut off by a key
         decoder.state = DecoderState::escape;
         return;
     }
@@ -342,13 +348,13 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
 bool waitingForMore(const InputDecoder& decoder) {
     if (decoder.state == DecoderState::sequence && isReport(decoder, decoder.sequence))
         return false;
-    return decoder.state != DecoderState::ground || !std::mbsinit(&decoder.multibyte);
+    return decoder.state != DecoderState::ground || decoder.characterBegun;
 }
 
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into) {
     if (!waitingForMore(decoder))
         return; // a report of the terminal's own waits for its end
-    decoder.multibyte = {};
+    forgetCharacter(decoder);
     const DecoderState state = decoder.state;
     decoder.state = DecoderState::ground;
     if (state == DecoderState::escape)
