@@ -77,7 +77,8 @@ void write(std::string_view bytes) {
     }
     waitStopped = false;
     stoppedPartWay = false;
-    if (!io::writeAll(terminalFd, bytes.data(), bytes.size(), waitWritable)) {
+    static const io::WaitWritable waitForTerminal = waitWritable; // made once, not each write
+    if (!io::writeAll(terminalFd, bytes.data(), bytes.size(), waitForTerminal)) {
         if (waitStopped)
             stoppedPartWay = true;
         else
