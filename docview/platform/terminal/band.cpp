@@ -40,14 +40,20 @@ int differentCells(const uint8_t* from, const uint8_t* known, const uint8_t* to)
     return count;
 }
 
+// FNV-1a, four cells at a time, in four independent lanes so that the
+// multiplications overlap rather than wait for each other.
 uint64_t hashOf(const uint8_t* row) {
-    uint64_t hash = 14695981039346656037ULL; // FNV-1a, four cells at a time
-    for (int i = 0; i < 2 * columns; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, row + i, sizeof word);
-        hash = (hash ^ word) * 1099511628211ULL;
-    }
-    return hash;
+    constexpr uint64_t prime = 1099511628211ULL;
+    static_assert(2 * columns % 32 == 0);
+    std::array<uint64_t, 4> lanes{14695981039346656037ULL, 14695981039346656037ULL,
+                                  14695981039346656037ULL, 14695981039346656037ULL};
+    for (int i = 0; i < 2 * columns; i += 32)
+        for (size_t lane = 0; lane < lanes.size(); ++lane) {
+            uint64_t word = 0;
+            std::memcpy(&word, row + i + 8 * lane, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * prime;
+        }
+    return ((lanes[0] * prime ^ lanes[1]) * prime ^ lanes[2]) * prime ^ lanes[3];
 }
 
 // The glyph is a cell's first byte, whatever the byte order.
