@@ -174,11 +174,6 @@ void decodeSequence(InputDecoder& decoder, std::string_view sequence, DecodedInp
     // Other sequences are keys the PC keyboard does not have: dropped.
 }
 
-void forgetCharacter(InputDecoder& decoder) {
-    decoder.multibyte = {};
-    decoder.characterBegun = false;
-}
-
 // A byte that is not part of an escape sequence.
 void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == 0x7F) { // what the Backspace key sends
@@ -186,11 +181,11 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
         return;
     }
     if (byte < 0x20) { // a control key also ends a typed character begun
-        forgetCharacter(decoder);
+        decoder.multibyte = {};
         into.keys.push_back(controlKey(byte));
         return;
     }
-    if (!decoder.utf8 || (byte < 0x80 && !decoder.characterBegun)) {
+    if (!decoder.utf8 || (byte < 0x80 && std::mbsinit(&decoder.multibyte))) {
         into.keys.push_back(typedCharacter(byte));
         return;
     }
@@ -198,11 +193,10 @@ void decodeByte(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     wchar_t typed = 0;
     const char c = static_cast<char>(byte);
     const size_t result = std::mbrtowc(&typed, &c, 1, &decoder.multibyte);
-    decoder.characterBegun = result == static_cast<size_t>(-2);
-    if (decoder.characterBegun)
+    if (result == static_cast<size_t>(-2))
         return;
     if (result == static_cast<size_t>(-1)) { // a broken character: drop it, keep a plain key
-        forgetCharacter(decoder);
+        decoder.multibyte = {};
         if (byte < 0x80)
             into.keys.push_back(typedCharacter(byte));
         return;
@@ -233,7 +227,7 @@ void startSequence(InputDecoder& decoder, char introducer) {
 
 void ground(InputDecoder& decoder, unsigned char byte, DecodedInput& into) {
     if (byte == escape) {
-        forgetCharacter(decoder); // a character cut off by a key
+        decoder.multibyte = {}; // a character cut off by a key
         decoder.state = DecoderState::escape;
         return;
     }
@@ -348,13 +342,13 @@ void decode(InputDecoder& decoder, std::string_view bytes, DecodedInput& into) {
 bool waitingForMore(const InputDecoder& decoder) {
     if (decoder.state == DecoderState::sequence && isReport(decoder, decoder.sequence))
         return false;
-    return decoder.state != DecoderState::ground || decoder.characterBegun;
+    return decoder.state != DecoderState::ground || !std::mbsinit(&decoder.multibyte);
 }
 
 void decodeTimeout(InputDecoder& decoder, DecodedInput& into) {
     if (!waitingForMore(decoder))
         return; // a report of the terminal's own waits for its end
-    forgetCharacter(decoder);
+    decoder.multibyte = {};
     const DecoderState state = decoder.state;
     decoder.state = DecoderState::ground;
     if (state == DecoderState::escape)

@@ -39,7 +39,6 @@ struct InputDecoder {
     bool overlong = false;
     bool stringEndsAtBell = false; // an OSC may end with BEL instead of ST
     std::mbstate_t multibyte{};    // a typed character begun but not finished
-    bool characterBegun = false;   // so `multibyte` is not in its initial state
     int mouseRow = 0;              // where the last mouse report put the pointer; 0 none yet
     // Where the screen stands on the terminal: reports off it are dropped.
     int screenLeft = 0; // terminal columns left of it
