@@ -2,9 +2,11 @@
 // an 80 x 25 pseudo-terminal, TERM=xterm-256color, keys sent as a terminal
 // sends them. less shows the document as docview's export writes it,
 // converted to UTF-8, so that both draw the same glyphs. Measurements
-// alternate between the two programs key by key; each figure is a median.
-// Then docview's heaviest moves on three terminal types, from every place
-// in the document.
+// alternate between the programs key by key; each figure is a median. A
+// third program that only reads each key and writes 60 bytes (key_floor)
+// takes its turn too: the time and CPU no viewer can go under here. Then
+// docview's heaviest moves on three terminal types, from every place in the
+// document.
 //
 //   viewer_pty_bench
 
@@ -140,6 +142,16 @@ double startupMs(const std::function<std::unique_ptr<e2e::PtySession>()>& start)
     return std::chrono::duration<double, std::milli>(last - began).count();
 }
 
+// Started and waiting for keys.
+Viewer startFloor() {
+    Viewer v{
+        "floor", std::make_unique<e2e::PtySession>(FLOOR_PATH), "j", " ", "G", "g", "/", "\x1b",
+        "k"};
+    v.run->waitForText("ready");
+    v.run->waitQuiet();
+    return v;
+}
+
 // ---- Alternating ---------------------------------------------------------------
 
 struct KeyFigures {
@@ -155,24 +167,38 @@ void press(Viewer& v, const std::string& key, KeyFigures& into) {
     into.bytes.push_back(static_cast<double>(response.bytes));
 }
 
-struct Pair {
-    KeyFigures docview, less;
+struct Programs {
+    Viewer docview, less, floor;
 };
 
-// The key `times` times in each viewer, one after the other; `after` (not
+struct Figures {
+    KeyFigures docview, less, floor;
+};
+
+// The key `times` times in each program, one after the other; `after` (not
 // measured) follows each press.
-Pair alternate(Viewer& docview, Viewer& less, const std::string Viewer::*key, int times,
-               const std::string Viewer::*after = nullptr) {
-    Pair pair;
+Figures alternate(Programs& p, const std::string Viewer::*key, int times,
+                  const std::string Viewer::*after = nullptr) {
+    Figures figures;
     for (int i = 0; i < times; ++i)
-        for (Viewer* v : {&docview, &less}) {
-            press(*v, v->*key, v == &docview ? pair.docview : pair.less);
+        for (auto [v, into] :
+             {std::pair{&p.docview, &figures.docview}, std::pair{&p.less, &figures.less},
+              std::pair{&p.floor, &figures.floor}}) {
+            press(*v, v->*key, *into);
             if (after != nullptr) {
                 v->run->send(v->*after);
                 v->run->waitQuiet(30ms, 1000ms);
             }
         }
-    return pair;
+    return figures;
+}
+
+// Moves both viewers to the top of the document.
+void toTop(Programs& p) {
+    for (const Viewer* v : {&p.docview, &p.less}) {
+        v->run->send(v->home);
+        v->run->waitQuiet(100ms, 2000ms);
+    }
 }
 
 void row(const std::string& name, double docview, double less, const char* unit,
@@ -324,22 +350,17 @@ int main() try {
             [&] { return std::make_unique<e2e::PtySession>("/usr/bin/less", lessOptions(dir)); }));
     }
 
-    Viewer docview = startDocview(dir), less = startLess(dir);
+    Programs programs{startDocview(dir), startLess(dir), startFloor()};
+    Viewer &docview = programs.docview, &less = programs.less;
     const int lineMoves = std::min(lines - paneRows, lines - lessRows);
-    const Pair line = alternate(docview, less, &Viewer::line, lineMoves);
-    for (const Viewer* v : {&docview, &less}) {
-        v->run->send(v->home);
-        v->run->waitQuiet(100ms, 2000ms);
-    }
-    const Pair page = alternate(docview, less, &Viewer::page, std::max(1, lineMoves / lessRows));
-    const Pair ends = alternate(docview, less, &Viewer::end, endRepeats, &Viewer::home);
-    const Pair homes = alternate(docview, less, &Viewer::home, endRepeats, &Viewer::end);
-    for (const Viewer* v : {&docview, &less}) {
-        v->run->send(v->home);
-        v->run->waitQuiet(100ms, 2000ms);
-    }
-    const Pair nothing = alternate(docview, less, &Viewer::nothing, 50);
-    const Pair search = alternate(docview, less, &Viewer::search, 20, &Viewer::leaveSearch);
+    const Figures line = alternate(programs, &Viewer::line, lineMoves);
+    toTop(programs);
+    const Figures page = alternate(programs, &Viewer::page, std::max(1, lineMoves / lessRows));
+    const Figures ends = alternate(programs, &Viewer::end, endRepeats, &Viewer::home);
+    const Figures homes = alternate(programs, &Viewer::home, endRepeats, &Viewer::end);
+    toTop(programs);
+    const Figures nothing = alternate(programs, &Viewer::nothing, 50);
+    const Figures search = alternate(programs, &Viewer::search, 20, &Viewer::leaveSearch);
     const long docviewPeak = kilobytes(docview.run->pid(), "status", "VmHWM:");
     const long lessPeak = kilobytes(less.run->pid(), "status", "VmHWM:");
     const long docviewPss = kilobytes(docview.run->pid(), "smaps_rollup", "Pss:");
@@ -386,6 +407,20 @@ int main() try {
         median(lessSlow.heldLineSeconds), "s");
     row("9600 baud: 5 Space in one write, to the last byte", median(docviewSlow.pagesAtOnceSeconds),
         median(lessSlow.pagesAtOnceSeconds), "s");
+
+    std::printf("\n| the floor: key_floor in the same turns | key_floor | less | "
+                "key_floor / less |\n|---|---|---|---|\n");
+    row("line down, key to quiet", median(line.floor.milliseconds), median(line.less.milliseconds),
+        "ms");
+    row("page down, key to quiet", median(page.floor.milliseconds), median(page.less.milliseconds),
+        "ms");
+    row("End, key to quiet", median(ends.floor.milliseconds), median(ends.less.milliseconds), "ms");
+    row("Home, key to quiet", median(homes.floor.milliseconds), median(homes.less.milliseconds),
+        "ms");
+    row("open search, key to quiet", median(search.floor.milliseconds),
+        median(search.less.milliseconds), "ms");
+    row("CPU per line down", median(line.floor.cpuMicroseconds), median(line.less.cpuMicroseconds),
+        "µs", "%.0f");
 
     std::printf("\n| docview, most bytes of a move | xterm-256color | linux | screen-256color |\n"
                 "|---|---|---|---|\n");
